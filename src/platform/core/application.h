@@ -1,0 +1,52 @@
+#pragma once
+// The application as the game sees it: version, data folder, lifecycle notifications, network reachability,
+// frame-rate target and opening links. The desktop and headless hosts raise the notifications.
+#include <filesystem>
+#include <string>
+
+#include "platform/core/event.h"
+
+namespace pl {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+public:
+    [[nodiscard]] static const std::string& version();
+    static void SetVersion(std::string v);
+
+    // Folder for saved data: --data-dir, else $XDG_DATA_HOME/powderline, else ~/.local/share/powderline.
+    [[nodiscard]] static const std::filesystem::path& persistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path p);
+    [[nodiscard]] static std::filesystem::path DefaultDataPath();
+
+    // Raised by the host: pause (true = paused), focus (false = lost) and an orderly quit.
+    static Event<bool>& OnPause();
+    static Event<bool>& OnFocus();
+    static Event<>& OnQuit();
+    static void NotifyPause(bool paused) { OnPause().Raise(paused); }
+    static void NotifyFocus(bool focused) { OnFocus().Raise(focused); }
+    static void NotifyQuit() { OnQuit().Raise(); }
+
+    // Asks the host loop to end after the current frame.
+    static void Quit() { quitRequested_ = true; }
+    [[nodiscard]] static bool quitRequested() { return quitRequested_; }
+    static void ResetQuit() { quitRequested_ = false; }
+
+    [[nodiscard]] static NetworkReachability internetReachability() { return reachability_; }
+    static void SetInternetReachability(NetworkReachability r) { reachability_ = r; }
+
+    // Stored; the desktop loop paces to it (<= 0: unpaced).
+    static inline int targetFrameRate = -1;
+
+    // Opens a link in the desktop's browser through xdg-open, without a shell; only http(s) links are opened.
+    // Returns whether the opener could be started. Tests replace the opener.
+    static bool OpenURL(const std::string& url);
+    static inline std::function<bool(const std::string&)> urlOpener;
+
+private:
+    static inline bool quitRequested_ = false;
+    static inline NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+};
+
+} // namespace pl
