@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the powderline executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pl::app {
+
+struct PresetSave {
+    enum class Type { Bool, Int, Float, Text };
+    std::string key;
+    Type type;
+    bool b = false;
+    std::int32_t i = 0;
+    float f = 0.f;
+    std::string text;
+};
+
+struct Options {
+    bool headless = false;
+    int frames = 0;
+    double dt = 1.0 / 120.0;
+    int scene = 0;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::vector<PresetSave> saves;
+    std::optional<std::filesystem::path> report;
+};
+
+// Parses a "KEY=TYPE:VALUE" preset; returns an error text, empty on success.
+[[nodiscard]] std::string ParsePresetSave(const std::string& arg, PresetSave& out);
+
+// Parses argv. Returns -1 to go on, or an exit code (0 after --help, 2 after an error, with the message
+// written to stderr).
+[[nodiscard]] int ParseOptions(int argc, char** argv, Options& out);
+
+} // namespace pl::app

@@ -1,0 +1,70 @@
+#include "app/report.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/store/save_store.h"
+
+namespace pl::app {
+namespace {
+
+nlohmann::json SavedValues() {
+    nlohmann::json out = nlohmann::json::object();
+    SaveStore::Global().ForEach([&](const std::string& key, const SaveStore::Value& v) {
+        nlohmann::json e;
+        std::visit(
+            [&](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, bool>) e = {{"type", "bool"}, {"value", x}};
+                else if constexpr (std::is_same_v<T, std::int32_t>) e = {{"type", "int"}, {"value", x}};
+                else if constexpr (std::is_same_v<T, float>) e = {{"type", "float"}, {"value", x}};
+                else {
+                    // Texts may hold any bytes; invalid UTF-8 is replaced for the report only.
+                    e = {{"type", "text"}, {"value", x}};
+                }
+            },
+            v);
+        out[key] = std::move(e);
+    });
+    return out;
+}
+
+nlohmann::json ObjectsByTag() {
+    std::map<std::string, int> counts;
+    for (Scene* s : Engine::Get().loadedScenes())
+        for (const auto& o : s->objects())
+            if (o->activeInHierarchy() && !o->isMarkedForDestroy()) ++counts[o->tag];
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [tag, n] : counts) out[tag] = n;
+    return out;
+}
+
+} // namespace
+
+std::string BuildReportText(const ReportInput& in) {
+    nlohmann::json r;
+    r["frames"] = in.frames;
+    r["scene"] = in.scene;
+    r["timeScale"] = Time::timeScale();
+    r["saved"] = SavedValues();
+    r["log"] = {{"warnings", Log::Warnings()}, {"errors", Log::Errors()}};
+    r["objects"] = ObjectsByTag();
+    return r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool WriteReport(const std::filesystem::path& file, const ReportInput& in) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        std::cerr << "cannot write the report to " << file << "\n";
+        return false;
+    }
+    out << BuildReportText(in) << "\n";
+    return static_cast<bool>(out);
+}
+
+} // namespace pl::app

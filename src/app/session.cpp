@@ -1,0 +1,58 @@
+#include "app/session.h"
+
+#include <csignal>
+#include <iostream>
+
+#include "platform/core/application.h"
+#include "platform/core/random.h"
+#include "platform/store/save_store.h"
+#include "scenes/scenes.h"
+
+namespace pl::app {
+namespace {
+volatile std::sig_atomic_t signalled = 0;
+void OnSignal(int) { signalled = 1; }
+} // namespace
+
+bool SignalledToQuit() { return signalled != 0; }
+
+void InstallQuitSignals() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+Session::Session(const Options& options) {
+    if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
+    SaveStore& store = SaveStore::Global();
+    store.Open(Application::persistentDataPath());
+    store.InstallObserver();
+    for (const PresetSave& p : options.saves) {
+        switch (p.type) {
+            case PresetSave::Type::Bool: store.SaveBool(p.key, p.b); break;
+            case PresetSave::Type::Int: store.SaveInt(p.key, p.i); break;
+            case PresetSave::Type::Float: store.SaveFloat(p.key, p.f); break;
+            case PresetSave::Type::Text: store.SaveString(p.key, p.text); break;
+        }
+    }
+    Random::InitState(options.seed.value_or(std::random_device{}()));
+    engine_ = std::make_unique<Engine>();
+    scenes::RegisterScenes(*engine_);
+}
+
+Session::~Session() { Quit(); }
+
+bool Session::Start(int buildIndex) {
+    if (!engine_->HasScene(buildIndex)) {
+        std::cerr << "no scene with build index " << buildIndex << " (0 to " << engine_->sceneCount() - 1 << ")\n";
+        return false;
+    }
+    return engine_->LoadSceneNow(buildIndex);
+}
+
+void Session::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    Application::NotifyQuit();
+}
+
+} // namespace pl::app
