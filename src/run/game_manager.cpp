@@ -1,0 +1,40 @@
+#include "run/game_manager.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/input/pointer.h"
+#include "run/audio_manager.h"
+
+namespace pl {
+
+void GameManager::Awake() {
+    if (i && i.get() != this) {
+        Destroy(*this);
+        return;
+    }
+    i = this;
+}
+
+void GameManager::Start() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayMusic("Coldline", true);
+    if (pm) pm->SpawnObjects2();
+}
+
+void GameManager::Update() {
+    if (Pointer::held() || !canPause) {
+        Time::SetTimeScale(1.f);
+    } else if (def && def->isDead) {
+        Time::SetTimeScale(1.f);
+        return;
+    } else {
+        const float t = Time::timeScale();
+        if (t <= 0.f) return;
+        Time::SetTimeScale(std::max(0.f, t - 4.f * Time::deltaTime()));
+    }
+    if (AudioManager::Instance && AudioManager::Instance->musicSource)
+        AudioManager::Instance->musicSource->SetPitch(Time::timeScale());
+}
+
+} // namespace pl

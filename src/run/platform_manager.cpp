@@ -1,0 +1,7 @@
+#include "run/platform_manager.h"
+
+namespace pl {
+
+void PlatformManager::SpawnObjects2() {}
+
+} // namespace pl
