@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -49,7 +50,7 @@ std::string ParsePresetSave(const std::string& arg, PresetSave& out) {
 int ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Powderline: a one-finger snowboard endless-runner"};
     std::vector<std::string> saves;
-    std::string dataDir, report;
+    std::string dataDir, report, input, screen;
     std::int64_t seed = -1;
     cli.add_flag("--headless", out.headless, "run without a window on the manual clock");
     cli.add_option("--frames", out.frames, "frames to run (headless)")->check(CLI::NonNegativeNumber);
@@ -59,6 +60,8 @@ int ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--data-dir", dataDir, "folder of the save file");
     cli.add_option("--save", saves, "preset a saved value: KEY=TYPE:VALUE (bool, int, float, text)");
     cli.add_option("--report", report, "write a JSON report of the run here (headless)");
+    cli.add_option("--input", input, "JSON list of scripted pointer events and presses (headless)");
+    cli.add_option("--screen", screen, "screen size WxH in pixels (default 1280x720)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -75,6 +78,17 @@ int ParseOptions(int argc, char** argv, Options& out) {
     if (seed >= 0) out.seed = static_cast<std::uint32_t>(seed);
     if (!dataDir.empty()) out.dataDir = dataDir;
     if (!report.empty()) out.report = report;
+    if (!input.empty()) out.input = input;
+    if (!screen.empty()) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(screen.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+            std::cerr << "--screen: expected WxH (16 to 16384 pixels each), got '" << screen << "'\n";
+            return 2;
+        }
+        out.screenWidth = w;
+        out.screenHeight = h;
+    }
     return -1;
 }
 

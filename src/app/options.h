@@ -27,6 +27,10 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::vector<PresetSave> saves;
     std::optional<std::filesystem::path> report;
+    // Scripted pointer events and presses (headless).
+    std::optional<std::filesystem::path> input;
+    int screenWidth = 1280;
+    int screenHeight = 720;
 };
 
 // Parses a "KEY=TYPE:VALUE" preset; returns an error text, empty on success.

@@ -9,6 +9,9 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/save_store.h"
+#include "platform/input/scene_press.h"
+#include "platform/ui/ui.h"
+#include "app/run_report.h"
 
 namespace pl::app {
 namespace {
@@ -54,6 +57,11 @@ std::string BuildReportText(const ReportInput& in) {
     r["saved"] = SavedValues();
     r["log"] = {{"warnings", Log::Warnings()}, {"errors", Log::Errors()}};
     r["objects"] = ObjectsByTag();
+    nlohmann::json pressables = nlohmann::json::array();
+    for (const std::string& n : UI::Pressables()) pressables.push_back(n);
+    for (const std::string& n : ScenePress::PressableObjects()) pressables.push_back(n);
+    r["pressables"] = std::move(pressables);
+    if (nlohmann::json run = RunReport(); !run.is_null()) r["run"] = std::move(run);
     return r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

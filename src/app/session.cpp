@@ -5,6 +5,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/random.h"
+#include "platform/input/scene_press.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
 
@@ -36,6 +37,7 @@ Session::Session(const Options& options) {
     }
     Random::InitState(options.seed.value_or(std::random_device{}()));
     engine_ = std::make_unique<Engine>();
+    ScenePress::Install();
     scenes::RegisterScenes(*engine_);
 }
 

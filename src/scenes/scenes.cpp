@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "scenes/run/run_parts.h"
 #include "scenes/scene_index.h"
 
 namespace pl::scenes {
@@ -8,10 +9,10 @@ void RegisterScenes(Engine& engine) {
     // Scenes whose content is not built yet are registered empty, so that build indices stay fixed.
     engine.RegisterScene(kIntro, "Intro", [](Scene&) {});
     engine.RegisterScene(kLobby, "Lobby", [](Scene&) {});
-    engine.RegisterScene(kRun, "Run", [](Scene&) {});
+    engine.RegisterScene(kRun, "Run", [](Scene& s) { run::BuildRunScene(s, false); });
     engine.RegisterScene(kCabin, "Cabin", [](Scene&) {});
     engine.RegisterScene(kShop, "Shop", [](Scene&) {});
-    engine.RegisterScene(kTutorial, "Tutorial", [](Scene&) {});
+    engine.RegisterScene(kTutorial, "Tutorial", [](Scene& s) { run::BuildRunScene(s, true); });
 }
 
 } // namespace pl::scenes

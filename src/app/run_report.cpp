@@ -1,0 +1,35 @@
+#include "app/run_report.h"
+
+#include "online/leaderboard_manager.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigidbody.h"
+#include "run/defeat_manager.h"
+#include "run/movement.h"
+#include "run/start_power_script.h"
+#include "run/tags.h"
+
+namespace pl::app {
+namespace {
+nlohmann::json Vec(const Vector3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+} // namespace
+
+nlohmann::json RunReport() {
+    Movement* mov = FindObjectOfType<Movement>(true);
+    if (!mov) return nullptr;
+    nlohmann::json run;
+    GameObject& rider = mov->gameObject();
+    nlohmann::json r;
+    r["position"] = Vec(rider.transform().position());
+    r["velocity"] = Vec(mov->rb ? mov->rb->velocity() : Vector3(0.f));
+    r["playerSpeed"] = mov->playerSpeed;
+    r["grounded"] = mov->grounded;
+    if (DefeatManager* def = rider.GetComponent<DefeatManager>()) r["isDead"] = def->isDead;
+    run["rider"] = std::move(r);
+    run["launchPhase"] = FindObjectOfType<StartPowerScript>(true) != nullptr;
+    nlohmann::json uploads = nlohmann::json::array();
+    for (const auto& u : LeaderboardManager::UploadLog()) uploads.push_back({{"name", u.name}, {"score", u.score}});
+    run["uploads"] = std::move(uploads);
+    return run;
+}
+
+} // namespace pl::app

@@ -1,0 +1,45 @@
+#include "online/leaderboard_manager.h"
+
+#include <algorithm>
+
+#include "platform/core/format.h"
+#include "platform/services/services.h"
+
+namespace pl {
+
+std::vector<LeaderboardManager::Upload>& LeaderboardManager::UploadLog() {
+    static std::vector<Upload> log;
+    return log;
+}
+
+void LeaderboardManager::Start() { LoadEntries(); }
+
+void LeaderboardManager::LoadEntries() {
+    LeaderboardClient& client = Services::Leaderboard();
+    Ref<LeaderboardManager> self(this);
+    client.ListEntries(client.boardKey(), [self](std::vector<LeaderboardEntry> entries) {
+        if (self) self->ShowEntries(entries);
+    });
+}
+
+void LeaderboardManager::UploadEntry(int score, const std::string& name) {
+    UploadLog().push_back({name, score});
+    LeaderboardClient& client = Services::Leaderboard();
+    Ref<LeaderboardManager> self(this);
+    client.UploadEntry(client.boardKey(), name, score, [self](bool ok) {
+        if (ok && self) self->LoadEntries();
+    });
+}
+
+void LeaderboardManager::ShowEntries(const std::vector<LeaderboardEntry>& entries) {
+    for (const Ref<Text>& row : _entryTextObjects)
+        if (row) row->text.clear();
+    const std::size_t n = std::min(_entryTextObjects.size(), entries.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!_entryTextObjects[i]) continue;
+        const LeaderboardEntry& e = entries[i];
+        _entryTextObjects[i]->text = Compose("{0}. {1} - {2}", {std::to_string(e.rank), e.name, std::to_string(e.score)});
+    }
+}
+
+} // namespace pl

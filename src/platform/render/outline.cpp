@@ -1,0 +1,2 @@
+// Outline holds data only; this unit keeps the one-class-per-pair layout.
+#include "platform/render/outline.h"

@@ -1,0 +1,2 @@
+// Graphic holds data only; this unit keeps the one-class-per-pair layout.
+#include "platform/ui/graphic.h"

@@ -1,0 +1,51 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/core/game_object.h"
+#include "platform/input/pointer.h"
+#include "platform/ui/canvas.h"
+
+namespace pl {
+
+void RectTransform::Place(const Vector2& anchor, const Vector2& size, const Vector2& offset) {
+    anchorMin = anchorMax = pivot = anchor;
+    sizeDelta = size;
+    anchoredPosition = offset;
+}
+
+void RectTransform::Stretch(float inset) {
+    anchorMin = {0.f, 0.f};
+    anchorMax = {1.f, 1.f};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {0.f, 0.f};
+    sizeDelta = {-2.f * inset, -2.f * inset};
+}
+
+Rect RectTransform::Layout(const Rect& parent, float s) const {
+    const Vector2 pMin = parent.min(), pSize = parent.size();
+    const Vector2 aMin = pMin + anchorMin * pSize, aMax = pMin + anchorMax * pSize;
+    const Vector2 size = glm::max((aMax - aMin) + sizeDelta * s, Vector2{0.f});
+    const Vector2 pivotPoint = aMin + (aMax - aMin) * pivot + anchoredPosition * s;
+    return Rect(pivotPoint - size * pivot, size);
+}
+
+Rect RectTransform::ScreenRect() const { return RectOf(gameObject()); }
+
+const Canvas* RectTransform::CanvasOf(const GameObject& go) { return go.GetComponentInParent<Canvas>(); }
+
+const Canvas* RectTransform::RootCanvasOf(const GameObject& go) {
+    const Canvas* c = CanvasOf(go);
+    return c ? &c->rootCanvas() : nullptr;
+}
+
+Rect RectTransform::RectOf(const GameObject& go) {
+    if (const Canvas* c = go.GetComponent<Canvas>(); c && c->isRootCanvas()) return c->rootRect();
+    const Rect parent = go.parent()
+                            ? RectOf(*go.parent())
+                            : Rect(0.f, 0.f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const RectTransform* rt = go.GetComponent<RectTransform>();
+    if (!rt) return parent;
+    const Canvas* root = RootCanvasOf(go);
+    return rt->Layout(parent, root ? root->scaleFactor() : 1.f);
+}
+
+}  // namespace pl

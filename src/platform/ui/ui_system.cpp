@@ -1,0 +1,250 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/pointer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_input.h"
+#include "platform/ui/ui_element.h"
+
+namespace pl {
+namespace {
+
+// Drawing order of an object: later keys draw on top. `drawn` is false when the object is under no canvas or
+// under a disabled one; `screen` tells a screen-space root canvas from a world-space one.
+struct DrawKey {
+    bool drawn = false;
+    bool screen = false;
+    int sortingOrder = 0;
+    std::uint64_t rootId = 0;
+    std::vector<std::size_t> path;  // sibling indices from the root canvas's object down
+
+    [[nodiscard]] bool operator<(const DrawKey& o) const {
+        if (sortingOrder != o.sortingOrder) return sortingOrder < o.sortingOrder;
+        if (rootId != o.rootId) return rootId < o.rootId;
+        return path < o.path;  // a parent's path is a prefix of its child's, so it sorts first
+    }
+};
+
+std::size_t SiblingIndex(const GameObject& go) {
+    const GameObject* p = go.parent();
+    if (!p) return 0;
+    const auto& ch = p->children();
+    return static_cast<std::size_t>(std::find(ch.begin(), ch.end(), &go) - ch.begin());
+}
+
+DrawKey KeyOf(const GameObject& go) {
+    DrawKey key;
+    const Canvas* root = nullptr;
+    bool canvasesEnabled = true;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* g = &go; g; g = g->parent()) {
+        chain.push_back(g);
+        if (const Canvas* c = g->GetComponent<Canvas>()) {
+            root = c;
+            if (!c->enabled()) canvasesEnabled = false;
+        }
+    }
+    if (!root || !canvasesEnabled) return key;
+    key.drawn = true;
+    key.screen = root->renderMode == Canvas::RenderMode::ScreenSpace;
+    key.sortingOrder = root->sortingOrder;
+    key.rootId = root->GetInstanceID();
+    // From the root canvas's object (exclusive) down to the object.
+    const GameObject* rootObject = &root->gameObject();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (*it == rootObject) {
+            key.path.clear();
+            continue;
+        }
+        key.path.push_back(SiblingIndex(**it));
+    }
+    return key;
+}
+
+// Sort key for objects whatever their canvas (programmatic presses and listings).
+DrawKey AnyKeyOf(const GameObject& go) {
+    DrawKey k = KeyOf(go);
+    if (!k.drawn && k.path.empty()) k.sortingOrder = INT_MIN;
+    return k;
+}
+
+bool Alive(const UIElement* e) { return e && e->isActiveAndEnabled() && !e->gameObject().isMarkedForDestroy(); }
+
+bool HasHandler(const GameObject& go) {
+    for (UIElement* e : go.GetComponents<UIElement>())
+        if (Alive(e) && e->IsPressHandler()) return true;
+    return false;
+}
+
+}  // namespace
+
+UISystem::UISystem(Scene&) {
+    pressSubscription_ = Engine::Get().OnPointerPressed().Subscribe([this](Vector2 p) { RoutePress(p); });
+}
+
+UISystem& UISystem::Get() { return Engine::Get().persistentScene().Extension<UISystem>(); }
+
+UISystem* UISystem::Find() {
+    if (!Engine::Exists()) return nullptr;
+    return Engine::Get().persistentScene().FindExtension<UISystem>();
+}
+
+void UISystem::Register(UIElement& e) {
+    for (const auto& r : elements_)
+        if (r.get() == &e) return;
+    elements_.push_back(Ref<UIElement>(&e));
+}
+
+void UISystem::Unregister(UIElement& e) {
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [&](const Ref<UIElement>& r) { return !r || r.get() == &e; }),
+                    elements_.end());
+}
+
+std::vector<UIElement*> UISystem::Live() const {
+    std::vector<UIElement*> out;
+    for (const auto& r : elements_)
+        if (UIElement* e = r.get(); Alive(e)) out.push_back(e);
+    return out;
+}
+
+UIElement* UISystem::Raycast(const Vector2& position) const {
+    UIElement* best = nullptr;
+    DrawKey bestKey;
+    for (UIElement* e : Live()) {
+        if (!e->IsRaycastTarget()) continue;
+        DrawKey key = KeyOf(e->gameObject());
+        if (!key.drawn || !key.screen || !e->ScreenRect().Contains(position)) continue;
+        if (!best || bestKey < key) {
+            best = e;
+            bestKey = std::move(key);
+        }
+    }
+    return best;
+}
+
+void UISystem::Deliver(GameObject& target, const Vector2& position) {
+    Ref<GameObject> keep(&target);
+    pressed_ = keep;
+    for (UIElement* e : target.GetComponents<UIElement>()) {
+        if (!keep) return;  // a listener destroyed the object
+        if (Alive(e) && e->IsPressHandler() && e->IsInteractable()) e->OnPress(position);
+    }
+    if (!keep) return;
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : target.components()) comps.push_back(Ref<Component>(c.get()));
+    for (const auto& c : comps)
+        if (c && !c->isMarkedForDestroy()) c->OnPointerDown();
+}
+
+bool UISystem::RoutePress(const Vector2& position) {
+    UIElement* hit = Raycast(position);
+    Ref<TextInput> focusedBefore = focused_;
+    lastConsumed_ = hit != nullptr;
+    pressed_.reset();
+    if (!hit) {
+        if (focusedBefore) focusedBefore->DeactivateInputField();
+        unconsumed_.Raise(position);
+        return false;
+    }
+    GameObject* target = &hit->gameObject();
+    for (GameObject* g = target; g; g = g->parent()) {
+        if (HasHandler(*g)) {
+            target = g;
+            break;
+        }
+        if (g->GetComponent<Canvas>()) break;
+    }
+    if (focusedBefore && &focusedBefore->gameObject() != target) focusedBefore->DeactivateInputField();
+    Deliver(*target, position);
+    return true;
+}
+
+bool UISystem::Press(const std::string& objectName) {
+    GameObject* best = nullptr;
+    DrawKey bestKey;
+    for (UIElement* e : Live()) {
+        GameObject& go = e->gameObject();
+        if (go.name != objectName || !e->IsPressHandler() || !e->IsInteractable()) continue;
+        DrawKey key = AnyKeyOf(go);
+        if (!best || bestKey < key) {
+            best = &go;
+            bestKey = std::move(key);
+        }
+    }
+    if (!best) return false;
+    Ref<GameObject> target(best);
+    const Vector2 centre = RectTransform::RectOf(*best).center();
+    if (focused_ && &focused_->gameObject() != best) focused_->DeactivateInputField();
+    if (!target) return true;
+    Deliver(*target, centre);
+    if (target) {
+        for (UIElement* e : target->GetComponents<UIElement>())
+            if (Alive(e) && e->IsPressHandler() && e->IsInteractable()) e->OnRelease(centre, true);
+    }
+    pressed_.reset();
+    return true;
+}
+
+std::vector<std::string> UISystem::Pressables() const {
+    std::vector<std::pair<DrawKey, const GameObject*>> found;
+    for (UIElement* e : Live()) {
+        const GameObject& go = e->gameObject();
+        if (!e->IsPressHandler() || !e->IsInteractable()) continue;
+        if (std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second == &go; })) continue;
+        found.emplace_back(AnyKeyOf(go), &go);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+    std::vector<std::string> names;
+    for (const auto& f : found) names.push_back(f.second->name);
+    return names;
+}
+
+std::vector<UIElement*> UISystem::DrawOrder() const {
+    std::vector<std::pair<DrawKey, UIElement*>> keyed;
+    for (UIElement* e : Live()) {
+        DrawKey key = KeyOf(e->gameObject());
+        if (key.drawn) keyed.emplace_back(std::move(key), e);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<UIElement*> out;
+    out.reserve(keyed.size());
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
+TextInput* UISystem::focused() const { return focused_.get(); }
+
+void UISystem::Focus(TextInput* input) {
+    if (focused_ && focused_.get() != input) focused_->DeactivateInputField();
+    focused_ = Ref<TextInput>(input);
+}
+
+void UISystem::Unfocus(const TextInput& input) {
+    if (focused_.get() == &input) focused_.reset();
+}
+
+void UISystem::Advance(float) {
+    GameObject* target = pressed_.get();
+    if (!target) return;
+    const Vector2 p = Pointer::position();
+    if (Pointer::held()) {
+        for (UIElement* e : target->GetComponents<UIElement>())
+            if (Alive(e) && e->IsPressHandler() && e->IsInteractable()) e->OnDrag(p);
+        return;
+    }
+    pressed_.reset();
+    const bool inside = RectTransform::RectOf(*target).Contains(p);
+    Ref<GameObject> keep(target);
+    for (UIElement* e : target->GetComponents<UIElement>()) {
+        if (!keep) return;
+        if (Alive(e) && e->IsPressHandler()) e->OnRelease(p, inside);
+    }
+}
+
+}  // namespace pl

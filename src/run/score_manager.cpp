@@ -1,0 +1,75 @@
+#include "run/score_manager.h"
+
+#include "online/leaderboard_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/format.h"
+#include "platform/core/time.h"
+#include "platform/store/save_store.h"
+#include "run/movement.h"
+
+namespace pl {
+namespace {
+void Show(const Ref<Text>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+void Restart(const Ref<ClipPlayer>& p) {
+    if (!p) return;
+    p->Stop();
+    p->Play();
+}
+} // namespace
+
+void ScoreManager::Awake() {
+    if (i && i.get() != this) {
+        Destroy(*this);
+        return;
+    }
+    i = this;
+}
+
+void ScoreManager::Start() {
+    float s = 1.f;
+    if (Saves::HasKey("ScoreBoost")) s = Saves::LoadFloat("ScoreBoost");
+    else Saves::SaveFloat("ScoreBoost", 1.f);
+    const float b = Saves::LoadFloat("BoardScoreBoost");
+    scoreBooster = s + s * (b / 100.f);
+}
+
+void ScoreManager::Update() {
+    if (player) dist = player->position().z / 3.f;
+    if (mov) mov->playerSpeed += Time::deltaTime() * speedDifficulty;
+}
+
+void ScoreManager::GiveScore(float scoreToGive, const std::string& trickName) {
+    const float add = scoreBooster * scoreToGive;
+    score += add;
+    Show(scoreToGiveText, "+" + FormatWhole(add));
+    Show(trickNameText, trickName);
+    Show(totScoreText, FormatWhole(score));
+    Restart(scoreUi);
+    if (trickName == "Underslide") underslides += 1;
+}
+
+void ScoreManager::GiveCoins() {
+    coins += 1.f;
+    Restart(coinUi);
+    Show(coinsText, FormatWhole(coins));
+}
+
+void ScoreManager::LoadResults() {
+    Show(finalScore, FormatWhole(score));
+    Show(finalDistance, FormatWhole(dist) + "m");
+    Show(finalCoins, FormatWhole(coins));
+    const int metres = RoundToInt(dist);
+    const std::string name = Saves::LoadString("Name");
+    if (leaderboard) leaderboard->UploadEntry(metres, name);
+}
+
+void ScoreManager::DoubleCoins() {
+    coins *= 2.f;
+    Show(finalCoins, FormatWhole(coins));
+}
+
+void ScoreManager::SaveResults() { Saves::SaveFloat("Coins", Saves::LoadFloat("Coins") + coins); }
+
+} // namespace pl

@@ -1,0 +1,46 @@
+#include "scenes/common.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/render/render_settings.h"
+#include "run/audio_manager.h"
+#include "scenes/sound_bank.h"
+
+namespace pl::scenes {
+
+GameObject& AddAudioService(Scene& s) {
+    GameObject& go = s.CreateObject("AudioManager");
+    AudioManager& am = go.AddComponent<AudioManager>();
+    AudioSource& music = go.AddComponent<AudioSource>();
+    music.loop = true;
+    AudioSource& sfx = go.AddComponent<AudioSource>();
+    am.musicSource = &music;
+    am.sfxSource = &sfx;
+    am.musicClips = SoundBank::Clips(SoundBank::Kind::Music);
+    am.sfxClips = SoundBank::Clips(SoundBank::Kind::Effect);
+    am.musicVolume = 0.5f;
+    am.sfxVolume = 1.f;
+    return go;
+}
+
+Light& AddSun(Scene& s, const Vector3& eulerDegrees) {
+    GameObject& go = s.CreateObject("Sun");
+    go.transform().SetRotation(Euler(eulerDegrees));
+    Light& light = go.AddComponent<Light>();
+    light.type = Light::Type::Directional;
+    light.color = Color{1.f, 0.97f, 0.92f, 1.f};
+    light.intensity = 1.1f;
+    light.shadows = true;
+    RenderSettings::sun = &light;
+    return light;
+}
+
+void ApplyWinterLook() {
+    RenderSettings::ambientLight = Color{0.55f, 0.62f, 0.72f, 1.f};
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color{0.80f, 0.87f, 0.95f, 1.f};
+    RenderSettings::fogMode = RenderSettings::FogMode::Linear;
+    RenderSettings::fogStartDistance = 60.f;
+    RenderSettings::fogEndDistance = 420.f;
+}
+
+} // namespace pl::scenes

@@ -1,0 +1,37 @@
+#pragma once
+// Small builders that scene data uses to place objects: meshes with colliders, and UI elements.
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/render/color.h"
+#include "platform/render/mesh.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace pl::scenes::kit {
+
+// An object drawing `mesh` at a local position under `parent` (or the scene root).
+GameObject& MeshObject(Scene& s, const std::string& name, const MeshPtr& mesh, const Vector3& localPos,
+                       GameObject* parent = nullptr, const Color& tint = Color::white());
+// A box mesh with a matching solid box collider.
+GameObject& SolidBox(Scene& s, const std::string& name, const Vector3& size, const Color& color,
+                     const Vector3& localPos, GameObject* parent = nullptr, const std::string& tag = "Untagged");
+
+// UI: a screen-space canvas filling the screen (reference 1280x720).
+GameObject& Canvas(Scene& s, const std::string& name, int sortingOrder = 0);
+// A UI object with a rect placed at a point anchor (fractions of the parent), a size and an offset in
+// reference pixels.
+GameObject& UiObject(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor,
+                     const Vector2& size, const Vector2& offset = {0.f, 0.f});
+Image& Panel(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
+             const Color& color, const Vector2& offset = {0.f, 0.f});
+Text& Label(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
+            const std::string& text, float fontSize, const Color& color = Color::white(),
+            const Vector2& offset = {0.f, 0.f});
+// A horizontal bar slider: a background image and a fill image laid out by the slider's value.
+Slider& Bar(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
+            const Color& back, const Color& fill, const Vector2& offset = {0.f, 0.f});
+
+} // namespace pl::scenes::kit

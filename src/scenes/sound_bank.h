@@ -1,0 +1,41 @@
+#pragma once
+// SoundBank: the game's clips, made by synthesis (no sound files), each under the name that scene data and the
+// audio service use. A clip is made the first time it is asked for and kept for the process's life, so every
+// source shares one copy; making is deterministic (seeded noise), the same clip on every run.
+//
+// Music (stereo, 22050 Hz, loop seamlessly): "Coldline", "Abyss2",
+// "amen-break-pattern-for-breakcore_106bpm_B_minor". Effects of the audio service (mono, 44100 Hz): "coinPickup",
+// "bird", "camera-13695", "short-finger-snap-one-shot", "young-man-being-hurt-95628", "GameOver". Sounds of single
+// objects (mono, 44100 Hz): "SledLoop" (loops seamlessly), "Impulse", "Purchase", "LevelUp", "Snap",
+// "DialogueBlip".
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace pl::scenes {
+
+class SoundBank {
+public:
+    enum class Kind { Music, Effect, ObjectSound };
+    struct Entry {
+        std::string_view name;
+        Kind kind;
+        bool loops;  // made to loop without a seam
+    };
+
+    // Every clip the bank can make, in a fixed order (music, effects, object sounds).
+    [[nodiscard]] static const std::vector<Entry>& Catalogue();
+    // The clip named `name` (exact, letter case included), made on first use. An unknown name logs a warning
+    // and gives null.
+    [[nodiscard]] static AudioClipPtr Get(std::string_view name);
+    // The clips of one kind in catalogue order (the audio service's music and effect libraries).
+    [[nodiscard]] static std::vector<AudioClipPtr> Clips(Kind kind);
+    // Makes every clip now (start-up, so that no frame pays for it later).
+    static void Preload();
+    // Forgets the made clips (sources that hold one keep theirs); the next Get makes it again.
+    static void Clear();
+};
+
+} // namespace pl::scenes

@@ -1,0 +1,92 @@
+// The rider's steering: the speed cost, the yaw, the sliding volume, the ground test, the touch ray, the
+// clamped steering tween and the forward velocity of the physics step.
+#include <gtest/gtest.h>
+
+#include "rider_fixture.h"
+
+namespace pl {
+namespace {
+
+using testing_support::RiderWorld;
+
+float YawOf(const Transform& t) { return t.eulerAngles().y; }
+
+TEST(Movement, TouchBeyondTheEdgeHoldsTheBodyAtTheEdgeAndKeepsCosting) {
+    testing_support::ResetSaves();
+    Saves::SaveFloat("StrafeSpeed", 60.f);
+    RiderWorld w({.riderAt = {13.f, 1.05f, 0.f}, .cameraX = 20.f});
+    w.Frames(2);
+    Pointer::Queue({PointerEvent::Type::Down, RiderWorld::Centre()});
+    w.Frames(120);
+    ASSERT_NEAR(w.mov->touchedPoint().x, 20.f, 0.05f);
+    EXPECT_NEAR(w.rb->position().x, 13.f, 0.05f) << "the steering target is held at 13";
+    EXPECT_LE(w.rb->position().x, 13.f);
+    const float before = w.mov->playerSpeed;
+    w.Frames(120);
+    EXPECT_NEAR(w.mov->playerSpeed - before, -1.4f, 0.02f) << "(20 - 13) / 5 per second";
+    EXPECT_NEAR(YawOf(w.body->transform()), 90.f + 7.f * 3.f, 0.1f);
+}
+
+TEST(Movement, BodyOnTheTargetHasNoCostAndTheBaseHeading) {
+    testing_support::ResetSaves();
+    Saves::SaveFloat("StrafeSpeed", 60.f);
+    RiderWorld w({.riderAt = {0.f, 1.05f, 0.f}});
+    w.Frames(60);  // no touch yet: the target is x = 0, where the body is
+    const float before = w.mov->playerSpeed;
+    w.Frames(60);
+    EXPECT_NEAR(w.mov->playerSpeed, before, 1e-4f);
+    EXPECT_NEAR(YawOf(w.body->transform()), 90.f, 0.05f);
+    EXPECT_NEAR(w.sled->volume(), 0.2f / 12.f, 1e-4f);
+    EXPECT_TRUE(w.mov->grounded);
+    EXPECT_TRUE(w.sled->enabled());
+}
+
+TEST(Movement, ZeroStrafeSpeedTakesTheTargetAtOnceAndAMissKeepsIt) {
+    struct Case {
+        const char* what;
+        bool cameraSeesGround;
+        float expectX;  // after the touch
+    };
+    for (const Case c : {Case{"ground touched", true, 5.f}, Case{"sky touched", false, 0.f}}) {
+        testing_support::ResetSaves();  // "StrafeSpeed" missing reads 0: every tween lasts 0 s
+        RiderWorld w({.riderAt = {13.f, 1.05f, 0.f}, .cameraX = 5.f, .cameraSeesGround = c.cameraSeesGround});
+        w.Frames(3);
+        EXPECT_NEAR(w.rb->position().x, 0.f, 1e-3f) << c.what << ": before any touch the target is x = 0";
+        Pointer::Queue({PointerEvent::Type::Down, RiderWorld::Centre()});
+        w.Frames(2);
+        EXPECT_NEAR(w.rb->position().x, c.expectX, 1e-2f) << c.what;
+        if (!c.cameraSeesGround) {
+            EXPECT_EQ(w.mov->touchedPoint(), Vector3(0.f)) << "a miss keeps the old target";
+        }
+    }
+}
+
+TEST(Movement, PhysicsStepSetsForwardVelocityFromPlayerSpeed) {
+    testing_support::ResetSaves();
+    RiderWorld w({.riderAt = {0.f, 1.05f, 0.f}});
+    w.mov->playerSpeed = 1500.f;
+    w.Frames(30);
+    EXPECT_NEAR(w.rb->velocity().z, 1500.f * 0.02f, 0.5f);
+    w.mov->playerSpeed = 0.f;
+    w.Frames(5);
+    EXPECT_NEAR(w.rb->velocity().z, 0.f, 1e-3f);
+    // The defeat manager's check is enabled 0.5 s after the start.
+    EXPECT_FALSE(w.def->enabled());
+    w.Frames(30);
+    EXPECT_TRUE(w.def->enabled());
+}
+
+TEST(Movement, InTheAirTheGroundValuesGiveWayToTheAirValues) {
+    testing_support::ResetSaves();
+    Saves::SaveFloat("StrafeSpeed", 60.f);
+    RiderWorld w({.riderAt = {0.f, 30.f, 0.f}});
+    w.Frames(2);
+    EXPECT_FALSE(w.mov->grounded);
+    EXPECT_FLOAT_EQ(w.mov->speed, 60.f * 15.f);
+    EXPECT_FLOAT_EQ(w.mov->ammount, 3.f / 5.f);
+    EXPECT_FALSE(w.sled->enabled());
+    EXPECT_FALSE(w.mov->partLand->activeSelf());
+}
+
+} // namespace
+} // namespace pl
