@@ -12,6 +12,8 @@ class PlatformManager;
 class GameManager;
 class Rigidbody;
 class Slider;
+class ScoreManager;
+class LeaderboardManager;
 } // namespace pl
 
 namespace pl::scenes::run {
@@ -35,15 +37,29 @@ struct RunParts {
     GameObject* hud = nullptr;
     Slider* powerSlider = nullptr;
     Slider* timeSlider = nullptr;
-    // Slot 1's base and where the rider starts on it.
+    ScoreManager* score = nullptr;
+    LeaderboardManager* leaderboard = nullptr;
+    // The results panel (score, distance, coins, leaderboard rows), hidden until a death shows it.
+    GameObject* resultsPanel = nullptr;
+    // The bases of the two track slots.
     GameObject* platform1 = nullptr;
     GameObject* platform2 = nullptr;
 };
 
+// In build order: the track (slots, pieces, pools, coin spawners), the rider, the in-run HUD with the score
+// keeper, the results panel with the leaderboard, the death screen, then the managers and the camera.
 void BuildTrack(Scene& s, RunParts& parts);
 void BuildRider(Scene& s, RunParts& parts);
 void BuildHud(Scene& s, RunParts& parts);
+void BuildResults(Scene& s, RunParts& parts);
+void BuildDeathScreen(Scene& s, RunParts& parts);
 void BuildManagers(Scene& s, RunParts& parts);
+
+// Decor that track pieces carry (birds, pods, bent pieces, distance signs), placed on a piece as it is built.
+void DecoratePiece(Scene& s, GameObject& piece, const RunParts& parts);
+// What an obstacle of the pools carries beyond its body (an underslide trigger under the ones that can be
+// slid beneath).
+void DecorateObstacle(Scene& s, GameObject& obstacle, bool canSlideUnder);
 
 // The whole run scene; the tutorial run sets the defeat manager's tutorial flag.
 void BuildRunScene(Scene& s, bool tutorial);

@@ -40,6 +40,8 @@ void BuildRunScene(Scene& s, bool tutorial) {
     BuildTrack(s, parts);
     BuildRider(s, parts);
     BuildHud(s, parts);
+    BuildResults(s, parts);
+    BuildDeathScreen(s, parts);
     BuildManagers(s, parts);
 }
 

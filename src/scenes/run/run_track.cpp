@@ -12,7 +12,8 @@ const Color kSnowShade{0.82f, 0.88f, 0.96f, 1.f};
 
 // A slot's base: tilted down the slope, its first child the normal piece (ridable ground tagged "Ground" and
 // snowbanks), and its move point at the far end, where the next piece attaches.
-GameObject& Slot(Scene& s, const std::string& name, const std::string& movePointName, const Vector3& at) {
+GameObject& Slot(Scene& s, const RunParts& parts, const std::string& name, const std::string& movePointName,
+                 const Vector3& at) {
     GameObject& base = s.CreateObject(name);
     base.transform().SetPositionAndRotation(at, Euler(kSlopePitch, 0.f, 0.f));
     GameObject& piece = s.CreateObject(name + "Piece", &base);
@@ -23,6 +24,7 @@ GameObject& Slot(Scene& s, const std::string& name, const std::string& movePoint
                         MeshBuilder::Box({6.f, 4.f, kPieceLength}, kSnowShade),
                         {side * (kTrackWidth * 0.5f + 3.f), 1.f, kPieceLength * 0.5f}, &piece);
     }
+    DecoratePiece(s, piece, parts);
     GameObject& move = s.CreateObject(movePointName, &base);
     move.transform().SetLocalPosition({0.f, 0.f, kPieceLength});
     return base;
@@ -31,9 +33,9 @@ GameObject& Slot(Scene& s, const std::string& name, const std::string& movePoint
 } // namespace
 
 void BuildTrack(Scene& s, RunParts& parts) {
-    GameObject& p1 = Slot(s, "Platform1", "MovePoint1", {0.f, 0.f, 0.f});
+    GameObject& p1 = Slot(s, parts, "Platform1", "MovePoint1", {0.f, 0.f, 0.f});
     const Vector3 end1 = p1.FindChild("MovePoint1")->transform().position();
-    GameObject& p2 = Slot(s, "Platform2", "MovePoint2", end1);
+    GameObject& p2 = Slot(s, parts, "Platform2", "MovePoint2", end1);
     parts.platform1 = &p1;
     parts.platform2 = &p2;
 
