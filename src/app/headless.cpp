@@ -21,12 +21,12 @@ int RunHeadless(const Options& options) {
             return 2;
         }
     }
+    InstallQuitSignals();
     AudioDevice::UseNull();
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Session session(options);
     if (!session.Start(options.scene)) return 2;
     InputScript script(std::move(events));
-    InstallQuitSignals();
     int ran = 0;
     for (; ran < options.frames; ++ran) {
         if (SignalledToQuit() || Application::quitRequested()) break;

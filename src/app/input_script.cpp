@@ -39,7 +39,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         }
         ev.frame = e["frame"].get<int>();
         if (!e.contains("type") || !e["type"].is_string()) {
-            error = where(i) + "\"type\" must be \"down\", \"move\", \"up\" or \"press\"";
+            error = where(i) + "\"type\" must be \"down\", \"move\", \"up\", \"press\" or \"text\"";
             return false;
         }
         const std::string type = e["type"].get<std::string>();
@@ -50,6 +50,13 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
                 return false;
             }
             ev.target = e["target"].get<std::string>();
+        } else if (type == "text") {
+            ev.type = ScriptEvent::Type::Text;
+            if (!e.contains("text") || !e["text"].is_string()) {
+                error = where(i) + "a text event needs a \"text\" string";
+                return false;
+            }
+            ev.target = e["text"].get<std::string>();
         } else {
             if (type == "down") ev.type = ScriptEvent::Type::Down;
             else if (type == "move") ev.type = ScriptEvent::Type::Move;
@@ -95,6 +102,10 @@ void InputScript::Apply(int frame) {
             case ScriptEvent::Type::Press:
                 if (!UI::Press(e.target) && !ScenePress::PressObject(e.target))
                     Log::Warning("Scripted press: nothing pressable named '" + e.target + "'");
+                break;
+            case ScriptEvent::Type::Text:
+                if (!UI::FocusedInput()) Log::Warning("Scripted text: no text input has the focus");
+                UI::TypeText(e.target);
                 break;
         }
     }

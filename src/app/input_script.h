@@ -2,6 +2,7 @@
 // Scripted input for headless runs: a JSON list of
 //   {"frame": F, "type": "down" | "move" | "up", "x": PX, "y": PY}   pointer events (pixels, origin bottom-left)
 //   {"frame": F, "type": "press", "target": "NAME"}                   a tap on the named UI element or object
+//   {"frame": F, "type": "text", "text": "Ann"}                       typed into the focused text input
 // Frames count from 0; the events of frame F are applied, in file order, just before frame F runs. The
 // pointer keeps its state between events.
 #include <filesystem>
@@ -13,11 +14,11 @@
 namespace pl::app {
 
 struct ScriptEvent {
-    enum class Type { Down, Move, Up, Press };
+    enum class Type { Down, Move, Up, Press, Text };
     int frame = 0;
     Type type = Type::Move;
     Vector2 position{0.f, 0.f};
-    std::string target;
+    std::string target;  // press: the object's name; text: the typed text
 };
 
 // Reads and checks a script; on failure returns false with a message naming the file and the entry.

@@ -3,6 +3,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 
@@ -72,6 +73,24 @@ Slider& Bar(Scene& s, const std::string& name, GameObject& parent, const Vector2
     slider.fillRect = &fr;
     slider.interactable = false;
     return slider;
+}
+
+Button& TextButton(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
+                   const std::string& label, const Color& color, const Vector2& offset) {
+    Image& back = Panel(s, name, parent, anchor, size, color, offset);
+    Text& t = Label(s, name + "Label", back.gameObject(), {0.5f, 0.5f}, size, label, size.y * 0.5f);
+    t.raycastTarget = false;
+    return back.gameObject().AddComponent<Button>();
+}
+
+GameObject& MainCamera(Scene& s, const Vector3& position, const Vector3& eulerDegrees, const Color& sky) {
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().SetPositionAndRotation(position, Euler(eulerDegrees));
+    Camera& c = cam.AddComponent<Camera>();
+    c.clearColor = sky;
+    c.farClipPlane = 600.f;
+    return cam;
 }
 
 } // namespace pl::scenes::kit

@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/color.h"
 #include "platform/render/mesh.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -33,5 +34,11 @@ Text& Label(Scene& s, const std::string& name, GameObject& parent, const Vector2
 // A horizontal bar slider: a background image and a fill image laid out by the slider's value.
 Slider& Bar(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
             const Color& back, const Color& fill, const Vector2& offset = {0.f, 0.f});
+
+// A button: a coloured panel with a centred label; bind its onClick.
+Button& TextButton(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
+                   const std::string& label, const Color& color, const Vector2& offset = {0.f, 0.f});
+// A camera object tagged "MainCamera" at a pose, clearing to `sky`.
+GameObject& MainCamera(Scene& s, const Vector3& position, const Vector3& eulerDegrees, const Color& sky);
 
 } // namespace pl::scenes::kit

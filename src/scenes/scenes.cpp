@@ -7,8 +7,8 @@ namespace pl::scenes {
 
 void RegisterScenes(Engine& engine) {
     // Scenes whose content is not built yet are registered empty, so that build indices stay fixed.
-    engine.RegisterScene(kIntro, "Intro", [](Scene&) {});
-    engine.RegisterScene(kLobby, "Lobby", [](Scene&) {});
+    engine.RegisterScene(kIntro, "Intro", BuildIntroScene);
+    engine.RegisterScene(kLobby, "Lobby", BuildLobbyScene);
     engine.RegisterScene(kRun, "Run", [](Scene& s) { run::BuildRunScene(s, false); });
     engine.RegisterScene(kCabin, "Cabin", [](Scene&) {});
     engine.RegisterScene(kShop, "Shop", [](Scene&) {});

@@ -6,4 +6,7 @@ namespace pl::scenes {
 // Registers every scene of the game under its build index.
 void RegisterScenes(Engine& engine);
 
+void BuildIntroScene(Scene& s);
+void BuildLobbyScene(Scene& s);
+
 } // namespace pl::scenes

@@ -60,11 +60,27 @@ TEST(HeadlessRunner, PresetsReachTheReportAndTheSaveFile) {
     EXPECT_EQ(ReadJson(report2)["saved"]["Level"]["value"], 3);
 }
 
+TEST(HeadlessRunner, TerminationSignalQuitsInOrderAndWritesTheStore) {
+    TempDir dir;
+    // A run far longer than the test; SIGTERM ends it after its current frame and the store is written.
+    const std::string cmd = std::string(POWDERLINE_BINARY) + " --headless --frames 100000000 --data-dir " +
+                            dir.path.string() + " --save Level=int:7 >/dev/null 2>&1 & pid=$!; " +
+                            "sleep 1; kill -TERM $pid; wait $pid";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const fs::path report = dir.path / "r.json";
+    ASSERT_EQ(RunGame("--headless --frames 1 --data-dir " + dir.path.string() + " --report " + report.string()), 0);
+    EXPECT_EQ(ReadJson(report)["saved"]["Level"]["value"], 7);
+}
+
 TEST(HeadlessRunner, BadArgumentsExitNonZero) {
     TempDir dir;
     for (const std::string bad : {"--headless --frames -3", "--headless --scene 99 --frames 1",
                                   "--headless --save Coins=flot:1", "--headless --nonsense",
-                                  "--headless --frames 1 --report /nonexistent-dir/r.json"}) {
+                                  "--headless --frames 1 --report /nonexistent-dir/r.json",
+                                  "--headless --frames 1 --input /nonexistent-dir/in.json",
+                                  "--headless --frames 1 --screen 12x", "--headless --frames 1 --screen 0x0"}) {
         EXPECT_NE(RunGame(bad + " --data-dir " + dir.path.string()), 0) << bad;
     }
 }

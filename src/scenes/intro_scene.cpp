@@ -1,0 +1,91 @@
+// The intro: the title, a tap to start, and the player's name asked once before the lobby.
+#include "lobby/enter_lobby_script.h"
+#include "lobby/name_input_script.h"
+#include "lobby/scene_loader.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/ui/text_input.h"
+#include "scenes/common.h"
+#include "scenes/kit.h"
+#include "scenes/scene_index.h"
+#include "scenes/scenes.h"
+
+namespace pl::scenes {
+namespace {
+
+// A quiet snowy backdrop: a slope, a few trees.
+void Backdrop(Scene& s) {
+    GameObject& slope = kit::MeshObject(s, "Slope", MeshBuilder::Box({200.f, 2.f, 300.f}, {0.93f, 0.96f, 1.f, 1.f}),
+                                        {0.f, -1.f, 120.f});
+    slope.transform().SetRotation(Euler(10.f, 0.f, 0.f));
+    for (int i = 0; i < 14; ++i) {
+        const float x = (i % 2 ? 1.f : -1.f) * (14.f + 7.f * static_cast<float>(i % 5));
+        const float z = 30.f + 14.f * static_cast<float>(i);
+        GameObject& tree = kit::MeshObject(s, "Tree", MeshBuilder::Cone(3.f, 9.f, 7, {0.16f, 0.42f, 0.3f, 1.f}),
+                                           {x, 4.5f - z * 0.176f, z});
+        (void)tree;
+    }
+}
+
+} // namespace
+
+void BuildIntroScene(Scene& s) {
+    ApplyWinterLook();
+    AddAudioService(s);
+    AddSun(s);
+    kit::MainCamera(s, {0.f, 8.f, -10.f}, {12.f, 0.f, 0.f}, {0.62f, 0.78f, 0.93f, 1.f});
+    Backdrop(s);
+
+    GameObject& ui = kit::Canvas(s, "IntroCanvas");
+    kit::Label(s, "Title", ui, {0.5f, 0.7f}, {900.f, 140.f}, "POWDERLINE", 110.f, {0.12f, 0.2f, 0.38f, 1.f});
+    Text& tap = kit::Label(s, "TapToStart", ui, {0.5f, 0.3f}, {700.f, 60.f}, "Tap to start", 40.f,
+                           {0.12f, 0.2f, 0.38f, 1.f});
+    tap.raycastTarget = false;
+
+    GameObject& logic = s.CreateObject("IntroLogic");
+    SceneLoader& loader = logic.AddComponent<SceneLoader>();
+    loader.index = kLobby;
+    EnterLobbyScript& intro = logic.AddComponent<EnterLobbyScript>();
+    NameInputScript& names = logic.AddComponent<NameInputScript>();
+
+    // The name panel, shown only when no name is saved yet.
+    Image& panel = kit::Panel(s, "NamePanel", ui, {0.5f, 0.45f}, {640.f, 300.f}, {0.08f, 0.12f, 0.22f, 0.85f});
+    GameObject& namePanel = panel.gameObject();
+    kit::Label(s, "NamePrompt", namePanel, {0.5f, 0.82f}, {600.f, 50.f}, "Your name for the leaderboard", 32.f);
+    Image& field = kit::Panel(s, "NameField", namePanel, {0.5f, 0.52f}, {520.f, 64.f}, {1.f, 1.f, 1.f, 0.95f});
+    Text& typed = kit::Label(s, "NameText", field.gameObject(), {0.5f, 0.5f}, {500.f, 60.f}, "", 34.f,
+                             {0.1f, 0.1f, 0.15f, 1.f});
+    typed.raycastTarget = false;
+    TextInput& input = field.gameObject().AddComponent<TextInput>();
+    input.textComponent = &typed;
+    input.characterLimit = 24;
+    Button& ok = kit::TextButton(s, "ConfirmNameButton", namePanel, {0.5f, 0.18f}, {220.f, 60.f}, "OK",
+                                 {0.95f, 0.45f, 0.15f, 1.f});
+    namePanel.SetActive(false);
+    names.nameInput = &typed;
+
+    Ref<SceneLoader> l(&loader);
+    Ref<NameInputScript> n(&names);
+    Ref<GameObject> p(&namePanel);
+    Ref<TextInput> in(&input);
+    Ref<GameObject> tapText(&tap.gameObject());
+    intro.onIntroOver.AddListener([n] {
+        if (n) n->CheckName();
+    });
+    names.OnHasName.AddListener([l] {
+        if (l) l->StartLoadingScene();
+    });
+    names.OnNeedName.AddListener([p, in, tapText] {
+        if (tapText) tapText->SetActive(false);
+        if (p) p->SetActive(true);
+        if (in) in->ActivateInputField();
+    });
+    names.OnNameConfirm.AddListener([l, p] {
+        if (p) p->SetActive(false);
+        if (l) l->StartLoadingScene();
+    });
+    ok.onClick.AddListener([n] {
+        if (n) n->ConfirmName();
+    });
+}
+
+} // namespace pl::scenes

@@ -1,0 +1,48 @@
+// The way into a run: the intro tap, the name asked once, the lobby's gift and its play button.
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/input/pointer.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/ui.h"
+#include "run/movement.h"
+#include "scenes/scene_index.h"
+#include "scenes/scenes.h"
+
+namespace pl {
+namespace {
+
+TEST(GameFlow, IntroAsksTheNameOnceThenTheLobbyLeadsIntoTheRun) {
+    AudioDevice::UseNull();
+    SaveStore::Global().ResetForTests();
+    Screen::SetSize(1280, 720);
+    Pointer::Reset();
+    Engine engine;
+    scenes::RegisterScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow(scenes::kIntro));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
+    };
+    frames(2);
+    Pointer::Queue({PointerEvent::Type::Down, {640.f, 360.f}});
+    frames(1);
+    Pointer::Queue({PointerEvent::Type::Up, {640.f, 360.f}});
+    frames(40);
+    ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kIntro) << "no name yet: the name panel waits";
+    ASSERT_NE(UI::FocusedInput(), nullptr);
+    UI::TypeText("Kestrel");
+    ASSERT_TRUE(UI::Press("ConfirmNameButton"));
+    frames(40);
+    EXPECT_EQ(Saves::LoadString("Name"), "Kestrel");
+    ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kLobby);
+    EXPECT_EQ(Saves::LoadFloat("Coins"), 100.f);
+    EXPECT_EQ(Saves::LoadFloat("Crystals"), 2.f);
+    ASSERT_TRUE(UI::Press("PlayButton"));
+    frames(40);
+    EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kRun);
+    EXPECT_NE(FindObjectOfType<Movement>(true), nullptr);
+}
+
+} // namespace
+} // namespace pl
