@@ -1,6 +1,8 @@
 // The lobby: the balances, the first-start gift and the play button into the run.
 #include "lobby/lobby_manager.h"
 #include "lobby/scene_loader.h"
+#include "lobby/settings_manager.h"
+#include "platform/ui/toggle.h"
 #include "platform/render/mesh_builder.h"
 #include "scenes/common.h"
 #include "scenes/kit.h"
@@ -8,6 +10,87 @@
 #include "scenes/scenes.h"
 
 namespace pl::scenes {
+namespace {
+
+const Color kPanel{0.08f, 0.12f, 0.22f, 0.9f};
+const Color kAccent{0.95f, 0.45f, 0.15f, 1.f};
+const Color kTrack{0.25f, 0.3f, 0.42f, 1.f};
+
+// A labelled slider the player drags.
+Slider& SettingSlider(Scene& s, const std::string& name, GameObject& panel, float y, const std::string& label,
+                      float lo, float hi, bool whole) {
+    kit::Label(s, name + "Label", panel, {0.f, y}, {260.f, 44.f}, label, 26.f, Color::white(), {160.f, 0.f});
+    Slider& slider = kit::Bar(s, name, panel, {0.f, y}, {360.f, 26.f}, kTrack, kAccent, {500.f, 0.f});
+    slider.interactable = true;
+    slider.SetRange(lo, hi);
+    slider.SetWholeNumbers(whole);
+    return slider;
+}
+
+// The settings screen: graphics presets, shadows, shadow resolution and the two control sliders.
+void BuildSettings(Scene& s, GameObject& ui) {
+    Button& open = kit::TextButton(s, "SettingsButton", ui, {1.f, 1.f}, {200.f, 60.f}, "Settings", kPanel,
+                                   {-120.f, -50.f});
+    Image& panelImg = kit::Panel(s, "SettingsPanel", ui, {0.5f, 0.5f}, {760.f, 560.f}, kPanel);
+    GameObject& panel = panelImg.gameObject();
+    kit::Label(s, "SettingsTitle", panel, {0.5f, 0.93f}, {600.f, 50.f}, "Settings", 40.f);
+
+    SettingsManager& settings = s.CreateObject("SettingsManager").AddComponent<SettingsManager>();
+    Ref<SettingsManager> sm(&settings);
+
+    const char* presets[] = {"Potato", "Low", "Normal", "High"};
+    void (SettingsManager::*ops[])() = {&SettingsManager::PotatoQuality, &SettingsManager::LowQuality,
+                                         &SettingsManager::NormalQuality, &SettingsManager::HighQuality};
+    for (int i = 0; i < 4; ++i) {
+        Button& b = kit::TextButton(s, std::string(presets[i]) + "QualityButton", panel, {0.f, 0.8f}, {150.f, 50.f},
+                                    presets[i], kTrack, {110.f + 170.f * static_cast<float>(i), 0.f});
+        auto op = ops[i];
+        b.onClick.AddListener([sm, op] {
+            if (sm) (sm.get()->*op)();
+        });
+    }
+    Slider& scale = SettingSlider(s, "ScaleSlider", panel, 0.67f, "Render scale", 0.1f, 2.f, false);
+    scale.onValueChanged.AddListener([sm] {
+        if (sm) sm->CustomQuality();
+    });
+
+    kit::Label(s, "ShadowsLabel", panel, {0.f, 0.55f}, {260.f, 44.f}, "Shadows", 26.f, Color::white(), {160.f, 0.f});
+    Image& box = kit::Panel(s, "ShadowsToggle", panel, {0.f, 0.55f}, {44.f, 44.f}, kTrack, {340.f, 0.f});
+    Image& check = kit::Panel(s, "ShadowsCheck", box.gameObject(), {0.5f, 0.5f}, {28.f, 28.f}, kAccent);
+    check.raycastTarget = false;
+    Toggle& toggle = box.gameObject().AddComponent<Toggle>();
+    toggle.graphic = &check;
+    toggle.onValueChanged.AddListener([sm] {
+        if (sm) sm->ManageShadows();
+    });
+
+    Slider& shadowRes = SettingSlider(s, "ShadowResSlider", panel, 0.43f, "Shadow detail", 1.f, 5.f, true);
+    shadowRes.SetValue(4.f);
+    shadowRes.onValueChanged.AddListener([sm] {
+        if (sm) sm->ManageShadowResolution();
+    });
+    Slider& strafe = SettingSlider(s, "StrafeSlider", panel, 0.31f, "Steering", 10.f, 150.f, true);
+    Slider& swipe = SettingSlider(s, "SwipeSlider", panel, 0.19f, "Swipe length", 20.f, 300.f, true);
+
+    Button& save = kit::TextButton(s, "SaveSettingsButton", panel, {0.5f, 0.07f}, {240.f, 56.f}, "Save", kAccent);
+    Ref<GameObject> panelRef(&panel);
+    save.onClick.AddListener([sm, panelRef] {
+        if (sm) sm->SaveSettings();
+        if (panelRef) panelRef->SetActive(false);
+    });
+    open.onClick.AddListener([panelRef] {
+        if (panelRef) panelRef->SetActive(!panelRef->activeSelf());
+    });
+
+    settings.scaleSlider = &scale;
+    settings.toggle = &toggle;
+    settings.shadowResSlider = &shadowRes;
+    settings.strafeSlider = &strafe;
+    settings.swipeSlider = &swipe;
+    panel.SetActive(false);
+}
+
+} // namespace
 
 void BuildLobbyScene(Scene& s) {
     ApplyWinterLook();
@@ -46,6 +129,8 @@ void BuildLobbyScene(Scene& s) {
     lobby.button = &play.gameObject();
     lobby.coinsText = &coins;
     lobby.crystalsText = &crystals;
+
+    BuildSettings(s, ui);
 
     Ref<LobbyManager> lm(&lobby);
     Ref<SceneLoader> l(&loader);
