@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "scenes/rooms.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/scene_index.h"
 
@@ -10,8 +11,8 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(kIntro, "Intro", BuildIntroScene);
     engine.RegisterScene(kLobby, "Lobby", BuildLobbyScene);
     engine.RegisterScene(kRun, "Run", [](Scene& s) { run::BuildRunScene(s, false); });
-    engine.RegisterScene(kCabin, "Cabin", [](Scene&) {});
-    engine.RegisterScene(kShop, "Shop", [](Scene&) {});
+    engine.RegisterScene(kCabin, "Cabin", BuildCabinScene);
+    engine.RegisterScene(kShop, "Shop", BuildShopScene);
     engine.RegisterScene(kTutorial, "Tutorial", [](Scene& s) { run::BuildRunScene(s, true); });
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The run scene is built in parts (track, rider, HUD, managers); each part records here what the others wire
 // to. All pointers are valid only while the scene is being built.
+#include <utility>
+#include <vector>
+
 #include "platform/core/scene.h"
+#include "platform/render/mesh.h"
 
 namespace pl {
 class Movement;
@@ -14,6 +18,10 @@ class Rigidbody;
 class Slider;
 class ScoreManager;
 class LeaderboardManager;
+class Animator;
+class RagdollManager;
+class DisableCam;
+class FlowStateScript;
 } // namespace pl
 
 namespace pl::scenes::run {
@@ -44,6 +52,16 @@ struct RunParts {
     // The bases of the two track slots.
     GameObject* platform1 = nullptr;
     GameObject* platform2 = nullptr;
+    // The alternative pieces of slot 1 and slot 2 (placed over their base when the alternative layout is
+    // chosen; parked far off the track until then).
+    GameObject* platform3 = nullptr;
+    GameObject* platform4 = nullptr;
+    // The rider's rig animator, its ragdoll switch, the flip and death camera hooks, and the flow state (its
+    // bar is added with the death screen's overlays).
+    Animator* riderAnim = nullptr;
+    RagdollManager* ragdoll = nullptr;
+    DisableCam* disableCam = nullptr;
+    FlowStateScript* flow = nullptr;
 };
 
 // In build order: the track (slots, pieces, pools, coin spawners), the rider, the in-run HUD with the score
@@ -54,12 +72,23 @@ void BuildHud(Scene& s, RunParts& parts);
 void BuildResults(Scene& s, RunParts& parts);
 void BuildDeathScreen(Scene& s, RunParts& parts);
 void BuildManagers(Scene& s, RunParts& parts);
+// The quest progress panel on the results screen (after BuildResults), and the elder's spawner on the track.
+void BuildQuestProgress(Scene& s, RunParts& parts);
+void BuildElder(Scene& s, RunParts& parts);
 
 // Decor that track pieces carry (birds, pods, bent pieces, distance signs), placed on a piece as it is built.
 void DecoratePiece(Scene& s, GameObject& piece, const RunParts& parts);
 // What an obstacle of the pools carries beyond its body (an underslide trigger under the ones that can be
 // slid beneath).
 void DecorateObstacle(Scene& s, GameObject& obstacle, bool canSlideUnder);
+
+// Track content (run_obstacles.cpp, run_coins.cpp): the two pools of obstacles and ramps, parked off the track
+// and handed to the track spawner with the shadow template; and the coin template.
+void BuildPools(Scene& s, RunParts& parts);
+[[nodiscard]] Template ShadowTemplate();
+[[nodiscard]] Template CoinTemplate();
+// One mesh made of several meshes, each placed by its matrix (models made of a few shapes, in one draw).
+[[nodiscard]] MeshPtr MergeMeshes(const std::vector<std::pair<MeshPtr, Matrix4>>& pieces);
 
 // The whole run scene; the tutorial run sets the defeat manager's tutorial flag.
 void BuildRunScene(Scene& s, bool tutorial);

@@ -41,8 +41,10 @@ void BuildRunScene(Scene& s, bool tutorial) {
     BuildRider(s, parts);
     BuildHud(s, parts);
     BuildResults(s, parts);
+    BuildQuestProgress(s, parts);
     BuildDeathScreen(s, parts);
     BuildManagers(s, parts);
+    BuildElder(s, parts);
 }
 
 } // namespace pl::scenes::run

@@ -1,0 +1,7 @@
+#include "scenes/rooms.h"
+
+namespace pl::scenes {
+
+void BuildElderRoom(Scene&, GameObject&) {}
+
+} // namespace pl::scenes
