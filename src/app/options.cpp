@@ -50,18 +50,26 @@ std::string ParsePresetSave(const std::string& arg, PresetSave& out) {
 int ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Powderline: a one-finger snowboard endless-runner"};
     std::vector<std::string> saves;
-    std::string dataDir, report, input, screen;
+    std::string dataDir, report, input, screen, screenshot;
     std::int64_t seed = -1;
-    cli.add_flag("--headless", out.headless, "run without a window on the manual clock");
-    cli.add_option("--frames", out.frames, "frames to run (headless)")->check(CLI::NonNegativeNumber);
+    auto* headless = cli.add_flag("--headless", out.headless, "run without a window on the manual clock");
+    cli.add_option("--frames", out.frames, "frames to run (headless, screenshot, benchmark; window: quit after)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", out.dt, "seconds per headless frame")->check(CLI::Range(1e-6, 1.0));
     cli.add_option("--scene", out.scene, "build index of the first scene")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "seed of the game's random source")->check(CLI::Range(0LL, 4294967295LL));
     cli.add_option("--data-dir", dataDir, "folder of the save file");
     cli.add_option("--save", saves, "preset a saved value: KEY=TYPE:VALUE (bool, int, float, text)");
-    cli.add_option("--report", report, "write a JSON report of the run here (headless)");
+    cli.add_option("--report", report, "write a JSON report of the run here");
+    auto* shot = cli.add_option("--screenshot", screenshot,
+                                "render --frames frames on the manual clock and save the last as a PNG here")
+                     ->excludes(headless);
+    cli.add_flag("--render-benchmark", out.renderBenchmark,
+                 "render --frames frames (600) offscreen with the pointer held; prints 'fps F p99_ms M'")
+        ->excludes(headless)
+        ->excludes(shot);
     cli.add_option("--input", input, "JSON list of scripted pointer events and presses (headless)");
-    cli.add_option("--screen", screen, "screen size WxH in pixels (default 1280x720)");
+    cli.add_option("--screen", screen, "screen size WxH in pixels (default 1280x720; the window's size in points)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -78,6 +86,7 @@ int ParseOptions(int argc, char** argv, Options& out) {
     if (seed >= 0) out.seed = static_cast<std::uint32_t>(seed);
     if (!dataDir.empty()) out.dataDir = dataDir;
     if (!report.empty()) out.report = report;
+    if (!screenshot.empty()) out.screenshot = screenshot;
     if (!input.empty()) out.input = input;
     if (!screen.empty()) {
         int w = 0, h = 0;

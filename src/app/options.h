@@ -31,6 +31,12 @@ struct Options {
     std::optional<std::filesystem::path> input;
     int screenWidth = 1280;
     int screenHeight = 720;
+    // Desktop: render `frames` frames (at least one) on the manual clock into a hidden window and save the
+    // last as a PNG of the screen size.
+    std::optional<std::filesystem::path> screenshot;
+    // Desktop: render `frames` frames (600 when not given) offscreen at the screen size with the pointer held
+    // at the screen's centre and print the frame rate.
+    bool renderBenchmark = false;
 };
 
 // Parses a "KEY=TYPE:VALUE" preset; returns an error text, empty on success.

@@ -1,5 +1,7 @@
 #include "scenes/common.h"
 
+#include "daycycle/day_night_cycle_manager.h"
+#include "daycycle/winter_preset.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/render_settings.h"
 #include "run/audio_manager.h"
@@ -30,6 +32,7 @@ Light& AddSun(Scene& s, const Vector3& eulerDegrees) {
     light.color = Color{1.f, 0.97f, 0.92f, 1.f};
     light.intensity = 1.1f;
     light.shadows = true;
+    light.useColorTemperature = true;
     RenderSettings::sun = &light;
     return light;
 }
@@ -41,6 +44,22 @@ void ApplyWinterLook() {
     RenderSettings::fogMode = RenderSettings::FogMode::Linear;
     RenderSettings::fogStartDistance = 60.f;
     RenderSettings::fogEndDistance = 420.f;
+}
+
+} // namespace pl::scenes
+
+namespace pl::scenes {
+
+DayNightCycleManager& AddDayCycle(Scene& s, Light& sun, float secondsPerHour, Light* playerLight) {
+    static const LightingPresetPtr preset = std::make_shared<LightingPreset>(daycycle::MakeWinterPreset());
+    DayNightCycleManager& cycle = s.CreateObject("DayCycle").AddComponent<DayNightCycleManager>();
+    cycle.DirectionalLight = &sun;
+    cycle.globalLight = &sun;
+    cycle.Preset = preset;
+    cycle.timeScale = secondsPerHour > 0.f ? secondsPerHour : 1.f;
+    cycle.isWorking = secondsPerHour > 0.f;
+    if (playerLight) cycle.playerLight = playerLight;
+    return cycle;
 }
 
 } // namespace pl::scenes

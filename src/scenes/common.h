@@ -4,6 +4,10 @@
 #include "platform/core/scene.h"
 #include "platform/render/light.h"
 
+namespace pl {
+class DayNightCycleManager;
+}
+
 namespace pl::scenes {
 
 // The audio service with its two sources and the game's music and effect libraries.
@@ -12,5 +16,8 @@ GameObject& AddAudioService(Scene& s);
 Light& AddSun(Scene& s, const Vector3& eulerDegrees = {50.f, -30.f, 0.f});
 // Ambient light, fog and sky colour of a snowy day.
 void ApplyWinterLook();
+// The game clock lighting the scene from the saved hour: `secondsPerHour` of game time per clock hour (0: the
+// clock stands still at the saved hour).
+DayNightCycleManager& AddDayCycle(Scene& s, Light& sun, float secondsPerHour, Light* playerLight = nullptr);
 
 } // namespace pl::scenes

@@ -1,7 +1,9 @@
 // The intro: the title, a tap to start, and the player's name asked once before the lobby.
 #include "lobby/enter_lobby_script.h"
 #include "lobby/name_input_script.h"
+#include "lobby/framerate_cap.h"
 #include "lobby/scene_loader.h"
+#include "online/remote_config_manager.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/ui/text_input.h"
 #include "scenes/common.h"
@@ -31,7 +33,7 @@ void Backdrop(Scene& s) {
 void BuildIntroScene(Scene& s) {
     ApplyWinterLook();
     AddAudioService(s);
-    AddSun(s);
+    AddDayCycle(s, AddSun(s), 0.f);
     kit::MainCamera(s, {0.f, 8.f, -10.f}, {12.f, 0.f, 0.f}, {0.62f, 0.78f, 0.93f, 1.f});
     Backdrop(s);
 
@@ -41,7 +43,15 @@ void BuildIntroScene(Scene& s) {
                            {0.12f, 0.2f, 0.38f, 1.f});
     tap.raycastTarget = false;
 
+    Text& checking = kit::Label(s, "CheckingVersion", ui, {0.5f, 0.3f}, {700.f, 60.f}, "Checking version...", 32.f,
+                                {0.12f, 0.2f, 0.38f, 1.f});
+    checking.gameObject().SetActive(false);
+    Text& outdated = kit::Label(s, "UpdateRequired", ui, {0.5f, 0.3f}, {900.f, 60.f},
+                                "A new version is out: please update to play.", 32.f, {0.6f, 0.1f, 0.1f, 1.f});
+    outdated.gameObject().SetActive(false);
+
     GameObject& logic = s.CreateObject("IntroLogic");
+    logic.AddComponent<FramerateCap>();
     SceneLoader& loader = logic.AddComponent<SceneLoader>();
     loader.index = kLobby;
     EnterLobbyScript& intro = logic.AddComponent<EnterLobbyScript>();
@@ -62,6 +72,23 @@ void BuildIntroScene(Scene& s) {
                                  {0.95f, 0.45f, 0.15f, 1.f});
     namePanel.SetActive(false);
     names.nameInput = &typed;
+
+    // The version gate: while it checks, the tap to start is hidden and the intro tap disabled.
+    RemoteConfigManager& gate = logic.AddComponent<RemoteConfigManager>();
+    gate.startScript = &intro;
+    gate.startBttn = &tap.gameObject();
+    gate.checkText = &checking.gameObject();
+    Ref<GameObject> tapObj(&tap.gameObject()), checkObj(&checking.gameObject()), outObj(&outdated.gameObject());
+    Ref<EnterLobbyScript> introRef(&intro);
+    gate.OnUptodate.AddListener([tapObj, checkObj, introRef] {
+        if (tapObj) tapObj->SetActive(true);
+        if (checkObj) checkObj->SetActive(false);
+        if (introRef) introRef->SetEnabled(true);
+    });
+    gate.OnOutdated.AddListener([checkObj, outObj] {
+        if (checkObj) checkObj->SetActive(false);
+        if (outObj) outObj->SetActive(true);
+    });
 
     Ref<SceneLoader> l(&loader);
     Ref<NameInputScript> n(&names);

@@ -1,8 +1,14 @@
 // The lobby: the balances, the first-start gift and the play button into the run.
+#include "daycycle/day_manager.h"
+#include "daycycle/day_night_cycle_manager.h"
+#include "lobby/event_tab.h"
 #include "lobby/lobby_manager.h"
+#include "lobby/framerate_cap.h"
 #include "lobby/scene_loader.h"
 #include "lobby/settings_manager.h"
 #include "platform/ui/toggle.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/render/mesh_builder.h"
 #include "scenes/common.h"
 #include "scenes/kit.h"
@@ -15,6 +21,16 @@ namespace {
 const Color kPanel{0.08f, 0.12f, 0.22f, 0.9f};
 const Color kAccent{0.95f, 0.45f, 0.15f, 1.f};
 const Color kTrack{0.25f, 0.3f, 0.42f, 1.f};
+
+// Takes a new day's banner away after a few seconds.
+class BannerTimer : public Component {
+public:
+    float left = 3.f;
+    void Update() override {
+        left -= Time::deltaTime();
+        if (left <= 0.f) Destroy(gameObject());
+    }
+};
 
 // A labelled slider the player drags.
 Slider& SettingSlider(Scene& s, const std::string& name, GameObject& panel, float y, const std::string& label,
@@ -95,7 +111,8 @@ void BuildSettings(Scene& s, GameObject& ui) {
 void BuildLobbyScene(Scene& s) {
     ApplyWinterLook();
     AddAudioService(s);
-    AddSun(s, {35.f, 140.f, 0.f});
+    Light& sun = AddSun(s, {35.f, 140.f, 0.f});
+    DayNightCycleManager& cycle = AddDayCycle(s, sun, 0.f);
     GameObject& cam = kit::MainCamera(s, {0.f, 6.f, -14.f}, {14.f, 0.f, 0.f}, {0.58f, 0.74f, 0.92f, 1.f});
 
     // A cabin on a snowy plateau.
@@ -120,6 +137,7 @@ void BuildLobbyScene(Scene& s) {
                                 {280.f, -80.f});
 
     GameObject& logic = s.CreateObject("LobbyLogic");
+    logic.AddComponent<FramerateCap>();
     LobbyManager& lobby = logic.AddComponent<LobbyManager>();
     SceneLoader& loader = logic.AddComponent<SceneLoader>();
     loader.index = kRun;
@@ -131,6 +149,29 @@ void BuildLobbyScene(Scene& s) {
     lobby.crystalsText = &crystals;
 
     BuildSettings(s, ui);
+
+    // The cabin and the shop.
+    Ref<SceneLoader> toRooms(&loader);
+    Button& cabinButton = kit::TextButton(s, "CabinButton", ui, {0.5f, 0.18f}, {220.f, 70.f}, "Cabin", kPanel,
+                                          {-300.f, 0.f});
+    cabinButton.onClick.AddListener([toRooms] {
+        if (toRooms) toRooms->StartLoadingScene2(kCabin);
+    });
+    Button& shopButton = kit::TextButton(s, "ShopButton", ui, {0.5f, 0.18f}, {220.f, 70.f}, "Shop", kPanel,
+                                         {300.f, 0.f});
+    shopButton.onClick.AddListener([toRooms] {
+        if (toRooms) toRooms->StartLoadingScene2(kShop);
+    });
+
+    // The day banner: shown on the first lobby of a new day, gone (with its object) on the same day.
+    Image& banner = kit::Panel(s, "DayBanner", ui, {0.5f, 0.62f}, {420.f, 90.f}, {0.08f, 0.12f, 0.22f, 0.8f});
+    Text& dayText = kit::Label(s, "DayText", banner.gameObject(), {0.5f, 0.5f}, {400.f, 80.f}, "", 52.f,
+                               {1.f, 0.85f, 0.4f, 1.f});
+    DayManager& days = banner.gameObject().AddComponent<DayManager>();
+    days.dayText = &dayText;
+    days.cycle = &cycle;
+    days.OnEvent = &logic.AddComponent<EventTab>();
+    banner.gameObject().AddComponent<BannerTimer>();
 
     Ref<LobbyManager> lm(&lobby);
     Ref<SceneLoader> l(&loader);

@@ -1,6 +1,9 @@
 #include "platform/services/services.h"
 
+#include "platform/services/ads_config.h"
+#include "platform/services/ads_desktop_service.h"
 #include "platform/services/https_leaderboard_client.h"
+#include "platform/services/https_online_services.h"
 #include "platform/services/services_config.h"
 
 namespace pl {
@@ -9,6 +12,16 @@ namespace {
 std::shared_ptr<LeaderboardClient>& Current() {
     static std::shared_ptr<LeaderboardClient> client;
     return client;
+}
+
+std::shared_ptr<OnlineServices>& CurrentOnline() {
+    static std::shared_ptr<OnlineServices> services;
+    return services;
+}
+
+std::shared_ptr<AdsService>& CurrentAds() {
+    static std::shared_ptr<AdsService> service;
+    return service;
 }
 
 } // namespace
@@ -21,13 +34,35 @@ LeaderboardClient& Services::Leaderboard() {
 
 void Services::SetLeaderboard(std::shared_ptr<LeaderboardClient> client) { Current() = std::move(client); }
 
+OnlineServices& Services::Online() {
+    auto& s = CurrentOnline();
+    if (!s) s = std::make_shared<HttpsOnlineServices>(ServicesConfig::Load());
+    return *s;
+}
+
+void Services::SetOnline(std::shared_ptr<OnlineServices> services) { CurrentOnline() = std::move(services); }
+
+AdsService& Services::Ads() {
+    auto& a = CurrentAds();
+    if (!a) a = std::make_shared<DesktopAdsService>(AdsConfig::Load());
+    return *a;
+}
+
+void Services::SetAds(std::shared_ptr<AdsService> service) { CurrentAds() = std::move(service); }
+
 void Services::Pump() {
     if (!Current()) Current() = std::make_shared<HttpsLeaderboardClient>(ServicesConfig::Load());
     // Held for the pump: a handler may replace the client without freeing the one that calls it.
     const std::shared_ptr<LeaderboardClient> client = Current();
     client->Pump();
+    if (const std::shared_ptr<OnlineServices> online = CurrentOnline()) online->Pump();
+    if (const std::shared_ptr<AdsService> ads = CurrentAds()) ads->Pump();
 }
 
-void Services::Shutdown() { Current().reset(); }
+void Services::Shutdown() {
+    Current().reset();
+    CurrentOnline().reset();
+    CurrentAds().reset();
+}
 
 } // namespace pl

@@ -1,5 +1,6 @@
 #pragma once
-// The online services the game reaches: today the leaderboard client.
+// The online services the game reaches: the leaderboard client, and the start-up, sign-in and remote
+// configuration services (OnlineServices).
 //
 // Services::Leaderboard() is the client set by SetLeaderboard (tests: a FakeLeaderboardClient), else the real
 // HTTPS client, built on first use from ServicesConfig::Load(); building it starts the device's identification.
@@ -8,9 +9,17 @@
 // drops the clients (their pending answers are never delivered; a later use builds the configured one again).
 // Game code asks Services::Leaderboard() at each use and keeps no reference to the client across frames, since
 // tests and the host may replace it.
+// Services::Online() works the same way: the object set by SetOnline (tests: a FakeOnlineServices), else the
+// real HttpsOnlineServices built on first use from ServicesConfig::Load() (building it sends nothing). Pump()
+// advances it too, once it exists; it is not built by the pump.
+// Services::Ads() is the advertisement service set by SetAds (tests: a FakeAdsService), else the desktop
+// service (local sponsor breaks and a banner strip), built on first use from AdsConfig::Load(). Pump() advances
+// it too, once it exists (its reports are delivered there); Shutdown() drops it.
 #include <memory>
 
+#include "platform/services/ads_service.h"
 #include "platform/services/leaderboard_client.h"
+#include "platform/services/online_services.h"
 
 namespace pl {
 
@@ -19,7 +28,14 @@ public:
     [[nodiscard]] static LeaderboardClient& Leaderboard();
     // Replaces the leaderboard client; null returns to the configured client, built again on next use.
     static void SetLeaderboard(std::shared_ptr<LeaderboardClient> client);
-    // Advances the clients and delivers their answers. Builds the configured client if there is none yet.
+    [[nodiscard]] static AdsService& Ads();
+    // Replaces the advertisement service; null returns to the desktop service, built again on next use.
+    static void SetAds(std::shared_ptr<AdsService> service);
+    [[nodiscard]] static OnlineServices& Online();
+    // Replaces the online services; null returns to the configured ones, built again on next use.
+    static void SetOnline(std::shared_ptr<OnlineServices> services);
+    // Advances the clients and delivers their answers. Builds the configured leaderboard client if there is none
+    // yet; the online services are pumped once something has used them.
     static void Pump();
     static void Shutdown();
 };

@@ -3,6 +3,8 @@
 //   {"baseUrl": "https://scores.example.org", "publicKey": "<64 lower-case hex digits>", "caFile": "ca.pem"}
 //  - The file is $POWDERLINE_SERVICES_CONFIG when that is set and not empty, else
 //    Application::persistentDataPath()/"services.json".
+//  - The leaderboard client uses all three; the online services (start-up, sign-in, remote configuration) use
+//    "baseUrl" and "caFile" and ignore "publicKey".
 //  - "caFile" is optional: a PEM bundle of the certificate authorities to trust instead of the system's store; a
 //    relative path is taken from the settings file's folder.
 //  - No file: the empty settings (the services are not configured), without a log line of their own. A file that

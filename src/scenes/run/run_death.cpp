@@ -1,7 +1,141 @@
+#include <string>
+
+#include "lobby/script_reenabler.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "run/defeat_manager.h"
+#include "run/disable_cam.h"
+#include "run/flow_state_script.h"
+#include "run/movement.h"
+#include "run/tricks_manager.h"
+#include "scenes/kit.h"
 #include "scenes/run/run_parts.h"
 
 namespace pl::scenes::run {
+namespace {
 
-void BuildDeathScreen(Scene&, RunParts&) {}
+const Color kShade{0.04f, 0.06f, 0.12f, 0.72f};
+const Color kCard{0.10f, 0.14f, 0.24f, 0.94f};
+const Color kCrystal{0.45f, 0.80f, 1.f, 1.f};
+const Color kAd{1.f, 0.62f, 0.18f, 1.f};
+const Color kQuiet{0.78f, 0.82f, 0.90f, 1.f};
+const Color kWarn{1.f, 0.45f, 0.40f, 1.f};
+
+// A pressable card: a coloured image with an event trigger and a centred caption.
+EventTrigger& PressCard(Scene& s, const std::string& name, GameObject& parent, const Vector2& offset,
+                        const Vector2& size, const Color& color, const std::string& caption, float fontSize) {
+    Image& img = kit::Panel(s, name, parent, {0.5f, 0.5f}, size, color, offset);
+    EventTrigger& trigger = img.gameObject().AddComponent<EventTrigger>();
+    Text& label = kit::Label(s, name + "Label", img.gameObject(), {0.5f, 0.5f}, size, caption, fontSize,
+                             Color{0.05f, 0.07f, 0.12f, 1.f});
+    label.bold = true;
+    label.raycastTarget = false;
+    return trigger;
+}
+
+// The flow bar: a thin bar near the bottom of the screen (clear of the score pop-ups at the top; the launch's
+// bars there are gone before flow can be earned) with its caption, hidden by the flow state at start.
+void BuildFlowBar(Scene& s, RunParts& parts) {
+    if (!parts.flow) return;
+    GameObject& canvas = kit::Canvas(s, "FlowCanvas", 5);
+    Slider& bar = kit::Bar(s, "FlowBar", canvas, {0.5f, 0.f}, {420.f, 16.f}, Color{0.1f, 0.14f, 0.22f, 0.7f},
+                           Color{1.f, 0.82f, 0.2f, 1.f}, {0.f, 54.f});
+    bar.SetMinValue(0.f);
+    bar.SetValue(0.f);
+    Text& caption = kit::Label(s, "FlowCaption", bar.gameObject(), {0.5f, 1.f}, {420.f, 30.f}, "FLOW", 22.f,
+                               Color{0.96f, 0.62f, 0.12f, 1.f}, {0.f, 30.f});
+    caption.bold = true;
+    caption.raycastTarget = false;
+    parts.flow->progressSlider = &bar;
+}
+
+} // namespace
+
+void BuildDeathScreen(Scene& s, RunParts& parts) {
+    BuildFlowBar(s, parts);
+    if (!parts.rider || !parts.defeat) return;
+    DefeatManager& defeat = *parts.defeat;
+
+    // The death camera: above and ahead of the rider, looking back at the crash.
+    GameObject& dieCam = s.CreateObject("DeathCam", parts.rider);
+    const Vector3 camAt{-6.f, 7.f, 12.f};
+    dieCam.transform().SetLocalPosition(camAt);
+    dieCam.transform().SetLocalRotation(LookRotation(Vector3{0.f, 0.f, -2.f} - camAt));
+    Camera& lens = dieCam.AddComponent<Camera>();
+    lens.fieldOfView = 55.f;
+    lens.depth = 2.f;
+    lens.farClipPlane = 600.f;
+    lens.clearColor = Color{0.62f, 0.78f, 0.93f, 1.f};
+    dieCam.SetActive(false);
+
+    // The death screen (hidden until the death's first event list shows it).
+    GameObject& screen = kit::Canvas(s, "DeathScreen", 20);
+    GameObject& shade = kit::UiObject(s, "DeathShade", screen, {0.5f, 0.5f}, {0.f, 0.f});
+    shade.GetComponent<RectTransform>()->Stretch();
+    shade.AddComponent<Image>().color = kShade;
+    Image& card = kit::Panel(s, "DeathCard", screen, {0.5f, 0.5f}, {620.f, 520.f}, kCard);
+    GameObject& c = card.gameObject();
+    kit::Label(s, "DeathTitle", c, {0.5f, 0.5f}, {600.f, 70.f}, "WIPEOUT!", 60.f, Color::white(), {0.f, 200.f})
+        .bold = true;
+    Text& taunt = kit::Label(s, "DistanceText", c, {0.5f, 0.5f}, {580.f, 80.f}, "", 28.f, kQuiet, {0.f, 130.f});
+    Text& price = kit::Label(s, "CrystalsText", c, {0.5f, 0.5f}, {200.f, 50.f}, "0/2", 34.f, kCrystal, {-170.f, 45.f});
+    price.bold = true;
+    kit::Label(s, "CrystalsCaption", c, {0.5f, 0.5f}, {200.f, 30.f}, "crystals", 20.f, kQuiet, {-170.f, 12.f});
+    EventTrigger& crystals = PressCard(s, "ReviveCrystalsButton", c, {80.f, 35.f}, {300.f, 70.f}, kCrystal,
+                                       "Revive for 2", 30.f);
+    EventTrigger& ad = PressCard(s, "ReviveAdButton", c, {0.f, -55.f}, {460.f, 70.f}, kAd, "Watch an ad to revive",
+                                 28.f);
+    Text& noneLeft = kit::Label(s, "NoRevivesText", c, {0.5f, 0.5f}, {560.f, 40.f}, "No revives left this run", 26.f,
+                                kWarn, {0.f, -120.f});
+    EventTrigger& results = PressCard(s, "ShowResultsButton", c, {0.f, -195.f}, {300.f, 64.f}, kQuiet, "Results", 28.f);
+
+    defeat.crystalsText = &price;
+    defeat.distanceText = &taunt;
+    defeat.bttn1 = &crystals;
+    defeat.bttn2 = &ad;
+    defeat.revText = &noneLeft.gameObject();
+
+    Ref<DefeatManager> def(&defeat);
+    crystals.onPointerClick.AddListener([def] { if (def) def->OnReviveCrystals(); });
+    // Until an advertisement service exists the ad revive is granted at once.
+    ad.onPointerClick.AddListener([def] { if (def) def->OnReviveAd(); });
+    Ref<GameObject> screenRef(&screen);
+    Ref<GameObject> panel(parts.resultsPanel);
+    results.onPointerClick.AddListener([screenRef, panel] {
+        if (screenRef) screenRef->SetActive(false);
+        if (panel) panel->SetActive(true);
+    });
+
+    // Death 2 s on: the revive screen and the death camera. A revive: both hidden, the trick camera off, and the
+    // rider's movement back after a short wait. The defeat manager's check is never switched off by a death,
+    // so only the movement needs bringing back.
+    Ref<DisableCam> hooks(parts.disableCam);
+    if (parts.disableCam) {
+        parts.disableCam->revScreen = &screen;
+        parts.disableCam->dieCam = &dieCam;
+    }
+    GameObject& timer = s.CreateObject("ReviveTimer");
+    ScriptReenabler& reenabler = timer.AddComponent<ScriptReenabler>();
+    reenabler.script = Ref<Component>(parts.movement);
+    reenabler.timeToWait = 1.f;
+    Ref<ScriptReenabler> reenablerRef(&reenabler);
+    Ref<GameObject> camRef(&dieCam);
+    Ref<TricksManager> tricks(parts.tricks);
+    defeat.OnDie.resize(2);
+    defeat.OnDie[0].AddListener([hooks] { if (hooks) hooks->TriggerRevive(); });
+    defeat.OnDie[0].AddListener([hooks] { if (hooks) hooks->TriggerCam(); });
+    defeat.OnDie[1].AddListener([screenRef] { if (screenRef) screenRef->SetActive(false); });
+    defeat.OnDie[1].AddListener([camRef] { if (camRef) camRef->SetActive(false); });
+    defeat.OnDie[1].AddListener([tricks] { if (tricks) tricks->DisableCam(); });
+    defeat.OnDie[1].AddListener([reenablerRef] { if (reenablerRef) reenablerRef->Reenable(); });
+
+    noneLeft.gameObject().SetActive(false);
+    screen.SetActive(false);
+}
 
 } // namespace pl::scenes::run

@@ -5,6 +5,7 @@
 #include "run/ticker.h"
 #include "platform/render/camera.h"
 #include "scenes/common.h"
+#include "scenes/run/run_level_bar.h"
 #include "scenes/run/run_parts.h"
 
 namespace pl::scenes::run {
@@ -36,11 +37,13 @@ void BuildRunScene(Scene& s, bool tutorial) {
     ApplyWinterLook();
     Physics::SetGravity({0.f, -30.f, 0.f});
     AddAudioService(s);
-    AddSun(s);
+    Light& sun = AddSun(s);
+    AddDayCycle(s, sun, 20.f);
     BuildTrack(s, parts);
     BuildRider(s, parts);
     BuildHud(s, parts);
     BuildResults(s, parts);
+    BuildLevelBar(s, parts);
     BuildQuestProgress(s, parts);
     BuildDeathScreen(s, parts);
     BuildManagers(s, parts);

@@ -1,0 +1,294 @@
+#include "app/desktop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/desktop_input.h"
+#include "app/frame_pacer.h"
+#include "app/gl_window.h"
+#include "app/input_script.h"
+#include "app/report.h"
+#include "app/session.h"
+#include "app/window_lifecycle.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/input/pointer.h"
+#include "platform/render/gl/gl_render_target.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/png_file.h"
+#include "platform/services/services.h"
+#include "platform/ui/ui.h"
+
+namespace pl::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Finish(Session& session, const Options& options, int frames) {
+    session.Quit();
+    Services::Shutdown();
+    if (options.report) {
+        const ReportInput in{frames, session.engine().activeScene().buildIndex()};
+        if (!WriteReport(*options.report, in)) return 1;
+    }
+    return 0;
+}
+
+// Applies one window event; false when the window asks to close.
+bool Handle(const SDL_Event& e, DesktopInput& input, WindowLifecycle& life, std::uint32_t windowId) {
+    switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != windowId) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: return false;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.Release();
+                    life.SetFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: life.SetFocused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    input.Release();
+                    life.SetMinimized(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: life.SetMinimized(false); break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.MouseDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.MouseMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.MouseUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_FINGERDOWN: input.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
+        case SDL_FINGERMOTION: input.FingerMove(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
+        case SDL_FINGERUP: input.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
+        case SDL_TEXTINPUT: UI::TypeText(e.text.text); break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) UI::Backspace();
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) UI::Submit();
+            break;
+        default: break;
+    }
+    return true;
+}
+
+// A hidden window and an offscreen target of the options' size, the renderer and the started session.
+struct Offscreen {
+    GlWindow window;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<GlRenderTarget> target;
+    int width = 0, height = 0;
+
+    // Exit code on failure (message on stderr), -1 on success. These runs are silent, like headless ones.
+    int Open(const Options& options) {
+        AudioDevice::UseNull();
+        GlWindow::Config config;
+        config.width = options.screenWidth;
+        config.height = options.screenHeight;
+        config.hidden = true;
+        config.resizable = false;
+        config.offscreenFallback = true;
+        if (!window.Open(config)) {
+            std::cerr << "Powderline: no OpenGL 3.3 context: " << window.error() << "\n";
+            return 1;
+        }
+        renderer = std::make_unique<GlRenderer>();
+        target = std::make_unique<GlRenderTarget>();
+        width = options.screenWidth;
+        height = options.screenHeight;
+        if (!renderer->Init() || !target->Resize(width, height)) {
+            std::cerr << "Powderline: the renderer cannot start (see the log)\n";
+            return 1;
+        }
+        Screen::SetSize(width, height);
+        return -1;
+    }
+    ~Offscreen() {
+        // GL objects go while the context is still current.
+        target.reset();
+        renderer.reset();
+    }
+};
+
+}  // namespace
+
+int RunDesktop(const Options& options) {
+    GlWindow window;
+    GlWindow::Config config;
+    config.width = options.screenWidth;
+    config.height = options.screenHeight;
+    if (!window.Open(config)) {
+        std::cerr << "Powderline: cannot open a window: " << window.error()
+                  << "\n(run with --headless to play without one)\n";
+        return 1;
+    }
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init()) {
+        std::cerr << "Powderline: the renderer cannot start (see the log)\n";
+        return 1;
+    }
+    Log::Info("Powderline: " + window.description());
+    {
+        int dw = 0, dh = 0;
+        window.DrawableSize(dw, dh);
+        if (dw > 0 && dh > 0) Screen::SetSize(dw, dh);
+    }
+
+    int exitCode = 0;
+    {
+        Session session(options);
+        if (!session.Start(options.scene)) return 2;
+        InstallQuitSignals();
+        SDL_StopTextInput();
+        bool typing = false;
+
+        DesktopInput input;
+        WindowLifecycle life;
+        FramePacer pacer;
+        Clock::time_point last = Clock::now();
+        int frames = 0;
+        bool running = true;
+        while (running) {
+            if (!life.minimized()) pacer.Wait(Application::targetFrameRate);
+            int ww = 0, wh = 0, dw = 0, dh = 0;
+            window.WindowSize(ww, wh);
+            window.DrawableSize(dw, dh);
+            input.SetSizes(ww, wh, dw, dh);
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    window.WindowSize(ww, wh);
+                    window.DrawableSize(dw, dh);
+                    input.SetSizes(ww, wh, dw, dh);
+                }
+                if (!Handle(e, input, life, window.windowId())) running = false;
+            }
+            if (!running || SignalledToQuit() || Application::quitRequested()) break;
+            if (life.minimized()) {
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = Clock::now();
+                continue;
+            }
+            if (dw > 0 && dh > 0) Screen::SetSize(dw, dh);
+
+            const Clock::time_point now = Clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            session.engine().Frame(dt);
+            Services::Pump();
+            renderer->Render(0, Screen::width(), Screen::height());
+            window.Swap();
+
+            const bool wantTyping = UI::FocusedInput() != nullptr;
+            if (wantTyping != typing) {
+                typing = wantTyping;
+                if (typing) SDL_StartTextInput();
+                else SDL_StopTextInput();
+            }
+            ++frames;
+            if (options.frames > 0 && frames >= options.frames) break;
+        }
+        exitCode = Finish(session, options, frames);
+    }
+    renderer.reset();
+    return exitCode;
+}
+
+int RunScreenshot(const Options& options) {
+    std::vector<ScriptEvent> events;
+    if (options.input) {
+        std::string error;
+        if (!LoadInputScript(*options.input, events, error)) {
+            std::cerr << "--input: " << error << "\n";
+            return 2;
+        }
+    }
+    Offscreen gl;
+    if (const int code = gl.Open(options); code >= 0) return code;
+    Session session(options);
+    if (!session.Start(options.scene)) return 2;
+    InputScript script(std::move(events));
+    InstallQuitSignals();
+    const int count = std::max(options.frames, 1);
+    int ran = 0;
+    for (; ran < count; ++ran) {
+        if (SignalledToQuit() || Application::quitRequested()) break;
+        script.Apply(ran);
+        session.engine().Frame(static_cast<float>(options.dt));
+        Services::Pump();
+        gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
+    }
+    const RgbaImage image = gl.target->ReadPixels();
+    const bool saved = SavePng(*options.screenshot, image);
+    const int code = Finish(session, options, ran);
+    if (!saved) return 1;
+    std::cout << "screenshot " << options.screenshot->string() << " " << image.width << "x" << image.height
+              << " after " << ran << " frames (" << gl.window.description() << ")\n";
+    return code;
+}
+
+int RunRenderBenchmark(const Options& options) {
+    Offscreen gl;
+    if (const int code = gl.Open(options); code >= 0) return code;
+    Session session(options);
+    if (!session.Start(options.scene)) return 2;
+    InstallQuitSignals();
+    const int count = options.frames > 0 ? options.frames : 600;
+    Pointer::Queue({PointerEvent::Type::Down, {gl.width * 0.5f, gl.height * 0.5f}});
+
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(count));
+    double gameMs = 0.0;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        if (SignalledToQuit() || Application::quitRequested()) break;
+        const Clock::time_point t0 = Clock::now();
+        session.engine().Frame(static_cast<float>(options.dt));
+        Services::Pump();
+        gameMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
+        GlWindow::Flush();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    GlWindow::Finish();
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const GlRenderer::Stats stats = gl.renderer->stats();
+    const int ran = static_cast<int>(times.size());
+    const int code = Finish(session, options, ran);
+
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const double p99 =
+        sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1];
+    const double fps = wall > 0.0 ? ran / wall : 0.0;
+    const double scale = stats.sceneWidth > 0 ? static_cast<double>(stats.sceneWidth) / gl.width : 1.0;
+    std::printf("render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d shadows %s "
+                "(%d) scale %.2f; game %.2f ms/frame; %s\n",
+                options.scene, gl.width, gl.height, ran, stats.meshes, stats.visible, stats.shadowCasters,
+                stats.batches, stats.shadows ? "on" : "off", RenderPipeline::mainLightShadowmapResolution(), scale,
+                ran > 0 ? gameMs / ran : 0.0, gl.window.description().c_str());
+    std::printf("fps %.1f p99_ms %.2f\n", fps, p99);
+    std::fflush(stdout);
+    return code;
+}
+
+}  // namespace pl::app

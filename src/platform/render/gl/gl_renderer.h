@@ -1,0 +1,101 @@
+#pragma once
+// GlRenderer: draws the loaded scenes (active and persistent) with OpenGL 3.3 core: the main camera's view
+// of the lit meshes, the sun's shadow map, outlines, particles, the sky, world-space canvases, then the
+// screen-space UI. It reads only presentation state (cameras, lights, render settings and pipeline, mesh
+// renderers, outlines, particle effects, canvases) and changes none of it.
+//
+// A frame, in order:
+//  1. Gather (RenderList): renderers, particles, outlines, the sun.
+//  2. Shadow map (when the sun casts shadows and RenderPipeline::shadowsActive()): one depth pass of the
+//     casters inside the light's view of the camera's volume out to shadowDistance, at
+//     mainLightShadowmapResolution texels per side.
+//  3. The 3D view at renderScale x the target's size (an offscreen target unless the scale gives the target's
+//     own size): opaque meshes batched by mesh (one instanced draw per mesh), culled against the camera's
+//     planes by MeshRenderer bounds; outlined meshes mark the stencil, and their outline is an extruded shell
+//     drawn where the stencil is unmarked (hidden where other geometry is in front of it); with SolidColor
+//     clear flags the sky (a gradient from the clear colour overhead to the fog colour, or without fog a
+//     lighter clear colour, at the horizon) where no mesh was drawn, else black; meshes with colour alpha
+//     below 1, blended back to front; world particles as camera-facing soft sprites; world-space canvases.
+//     Only the main camera (Camera::main()) is drawn; without one the view is black.
+//  4. Upscale (linear) to the target, then the screen-space UI at the target's full resolution.
+// Shading: albedo = vertex colour x renderer colour (colours above 1 are held at 1); light = ambientLight +
+// sun colour (Light::finalColor) x max(0, N.L) x shadow, N.L taken per vertex (for the flat-shaded low-poly
+// meshes exactly per face), the shadow per pixel (2x2 filtered), fading out over the last tenth of the shadow
+// distance; then fog by view depth (RenderSettings's mode, colour, density or start and end). Shadow casters
+// write only their faces turned away from the sun, so open surfaces facing it (ground planes) cast none.
+// Colours are used as authored (no linearisation).
+//
+// Needs a current GL 3.3 core context for Init, Render and destruction.
+#include <memory>
+#include <vector>
+
+#include "platform/render/gl/gl_font_atlas.h"
+#include "platform/render/gl/gl_mesh_cache.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_quad_batch.h"
+#include "platform/render/gl/gl_render_target.h"
+#include "platform/render/gl/gl_ui_renderer.h"
+#include "platform/render/gl/render_list.h"
+
+namespace pl {
+
+class Camera;
+
+class GlRenderer {
+public:
+    struct Stats {
+        int meshes = 0;         // renderers gathered
+        int visible = 0;        // drawn after culling
+        int shadowCasters = 0;  // drawn into the shadow map
+        int batches = 0;        // instanced mesh draws of the view (opaque, outlines, blended)
+        bool shadows = false;
+        int sceneWidth = 0, sceneHeight = 0;  // the 3D view's resolution
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False (logged) when the context is older than 3.3 or a shader fails; the renderer then draws nothing.
+    bool Init();
+    // Draws one frame into `framebuffer` (0: the window's) of width x height pixels. The target needs depth
+    // and stencil buffers, and its size should be the Screen's (cameras and canvases lay out by it).
+    void Render(unsigned framebuffer, int width, int height);
+
+    [[nodiscard]] const Stats& stats() const { return stats_; }
+
+private:
+    struct Batch {
+        const GlMeshCache::Entry* entry = nullptr;
+        std::size_t first = 0, count = 0;
+    };
+
+    void DrawView(const Camera& camera, unsigned framebuffer, int width, int height);
+    // `shared`: draw each mesh's shared (position-only) vertex array.
+    void DrawBatches(const std::vector<Batch>& batches, bool shared = false) const;
+    void EnsureShadowMap(int resolution);
+    void DrawWorldParticles(const Camera& camera, const Matrix4& viewProjection);
+
+    bool ready_ = false;
+    GlMeshCache meshes_;
+    static constexpr int kLitVariants = 8;  // shadows off/on x fog none, linear, exponential, squared
+    GlProgram lit_[kLitVariants];
+    GlProgram depth_, hull_, sky_;
+    GlQuadBatch quads_;
+    GlFontAtlas fonts_;
+    std::unique_ptr<GlUIRenderer> ui_;
+    GlRenderTarget scene_;
+    RenderList list_;
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowResolution_ = 0;
+
+    std::vector<GlInstance> instances_;
+    std::vector<Batch> opaque_, outlined_, hulls_, blended_, casters_;
+    Stats stats_;
+};
+
+}  // namespace pl

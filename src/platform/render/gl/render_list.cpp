@@ -1,0 +1,67 @@
+#include "platform/render/gl/render_list.h"
+
+#include <unordered_map>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/outline.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/render_settings.h"
+
+namespace pl {
+namespace {
+
+bool Live(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().isMarkedForDestroy(); }
+
+}  // namespace
+
+void RenderList::Collect() {
+    meshes_.clear();
+    worldParticles_.clear();
+    canvasParticles_.clear();
+    sun_ = nullptr;
+    if (!Engine::Exists()) return;
+
+    const Light* firstDirectional = nullptr;
+    std::unordered_map<const GameObject*, const Outline*> outlineOf;
+    for (Component* c : Engine::Get().components()) {
+        if (!c || !Live(*c)) continue;
+        if (const auto* r = dynamic_cast<const MeshRenderer*>(c)) {
+            const MeshFilter* f = r->GetComponent<MeshFilter>();
+            if (!f || !f->sharedMesh || f->sharedMesh->triangleCount() == 0) continue;
+            MeshItem item;
+            item.renderer = r;
+            item.mesh = f->sharedMesh;
+            item.model = r->transform().localToWorldMatrix();
+            item.bounds = TransformBounds(f->sharedMesh->bounds(), item.model);
+            meshes_.push_back(std::move(item));
+        } else if (const auto* p = dynamic_cast<const ParticleEffect*>(c)) {
+            if (p->particleCount() == 0) continue;
+            (p->onCanvas ? canvasParticles_ : worldParticles_).push_back(p);
+        } else if (const auto* o = dynamic_cast<const Outline*>(c)) {
+            outlineOf.emplace(&o->gameObject(), o);
+        } else if (const auto* l = dynamic_cast<const Light*>(c)) {
+            if (!firstDirectional && l->type == Light::Type::Directional) firstDirectional = l;
+        }
+    }
+
+    if (!outlineOf.empty()) {
+        for (MeshItem& item : meshes_) {
+            for (const GameObject* g = &item.renderer->gameObject(); g; g = g->parent()) {
+                if (auto it = outlineOf.find(g); it != outlineOf.end()) {
+                    item.outline = it->second;
+                    break;
+                }
+            }
+        }
+    }
+
+    const Light* designated = RenderSettings::sun.get();
+    sun_ = designated && Live(*designated) ? designated : firstDirectional;
+}
+
+}  // namespace pl

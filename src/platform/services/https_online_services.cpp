@@ -1,0 +1,321 @@
+#include "platform/services/https_online_services.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/services/https_transport.h"
+
+namespace pl {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kLogName = "Online services";
+constexpr std::size_t kMaxTokenLength = 4096;
+
+bool IsToken(const std::string& t) {
+    return !t.empty() && t.size() <= kMaxTokenLength &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+}
+
+bool IsUuid(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// A random (version 4) UUID in lower case.
+std::string NewUuid() {
+    std::random_device rd;
+    std::array<unsigned char, 16> b{};
+    for (std::size_t i = 0; i < b.size(); i += 4) {
+        const std::uint32_t r = rd();
+        for (std::size_t k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(r >> (8 * k));
+    }
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+        out += hex[b[i] >> 4];
+        out += hex[b[i] & 0x0F];
+    }
+    return out;
+}
+
+// Replaces `file` whole with `text` (through a temporary file and a rename). False when it could not.
+bool WriteWhole(const fs::path& file, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const fs::path temp = file.string() + ".tmp";
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    if (written) {
+        fs::rename(temp, file, ec);
+        written = !ec;
+    }
+    if (!written) fs::remove(temp, ec);
+    return written;
+}
+
+// The id kept in `folder`/player-id; a new one (kept there when possible) on the first sign-in or when the
+// file does not hold one.
+std::string LoadOrCreatePlayerId(const fs::path& folder) {
+    const fs::path file = folder / HttpsOnlineServices::kPlayerIdFileName;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        if (IsUuid(text)) return text;
+        Log::Warning(std::string(kLogName) + ": " + file.string() + " holds no player id; making a new one");
+    }
+    const std::string id = NewUuid();
+    if (!WriteWhole(file, id + "\n"))
+        Log::Warning(std::string(kLogName) + ": the player id could not be kept in " + file.string() +
+                     "; this session uses a new one");
+    return id;
+}
+
+// Parses an answer body as a JSON object; invalid JSON (including invalid UTF-8) is reported, never thrown.
+bool ParseObject(const std::string& body, json& out, std::string& why) {
+    out = json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (out.is_discarded()) {
+        why = "the answer is not valid JSON";
+        return false;
+    }
+    if (!out.is_object()) {
+        why = "the answer is not a JSON object";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct HttpsOnlineServices::Impl {
+    enum class Start { NotStarted, Starting, Started };
+
+    HttpsOnlineServices* owner = nullptr;
+    ServicesConfig config;
+    bool configured = false;
+    std::unique_ptr<HttpsTransport> transport;
+    Start start = Start::NotStarted;
+    std::vector<Completion> startWaiters, signInWaiters;
+    bool signingIn = false;
+    std::string candidateId, playerId, token;
+    std::string environment;
+    json kept = json::object();                   // environment -> values of its last successful fetch
+    json appConfig = json::object();              // the current application configuration
+    std::vector<std::function<void()>> deferred;  // answers due at the next Pump
+
+    [[nodiscard]] fs::path DataFolder() const {
+        return config.dataFolder.empty() ? Application::persistentDataPath() : config.dataFolder;
+    }
+    [[nodiscard]] fs::path KeptFile() const { return DataFolder() / kKeptConfigFileName; }
+
+    void Later(Completion done, ServiceResult result) {
+        if (!done) return;
+        deferred.push_back([done = std::move(done), result = std::move(result)] { done(result); });
+    }
+
+    void Initialize(Completion done) {
+        if (!configured) return Later(std::move(done), ServiceResult::Failure("no service configured"));
+        if (start == Start::Started) return Later(std::move(done), ServiceResult::Success());
+        startWaiters.push_back(std::move(done));
+        if (start == Start::Starting) return;
+        start = Start::Starting;
+        deferred.push_back([this] {
+            LoadKept();
+            start = Start::Started;
+            std::vector<Completion> waiters = std::move(startWaiters);
+            startWaiters.clear();
+            for (auto& w : waiters)
+                if (w) w(ServiceResult::Success());
+        });
+    }
+
+    void LoadKept() {
+        const fs::path file = KeptFile();
+        std::error_code ec;
+        if (!fs::exists(file, ec)) return;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        const bool valid = !j.is_discarded() && j.is_object() &&
+                           std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_object(); });
+        if (!valid) {
+            Log::Warning("Remote Config: ignoring the kept configuration " + file.string() +
+                         ": it is not a JSON object of configurations");
+            return;
+        }
+        // What this play fetched already wins over the file.
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kept.contains(it.key())) kept[it.key()] = it.value();
+    }
+
+    void SaveKept() const {
+        if (!WriteWhole(KeptFile(), kept.dump(-1, ' ', false, json::error_handler_t::replace)))
+            Log::Warning("Remote Config: the configuration could not be kept in " + KeptFile().string());
+    }
+
+    void SignIn(Completion done) {
+        if (!configured) return Later(std::move(done), ServiceResult::Failure("no service configured"));
+        if (start != Start::Started)
+            return Later(std::move(done), ServiceResult::Failure("anonymous sign-in before the services started"));
+        if (!token.empty()) return Later(std::move(done), ServiceResult::Success());
+        signInWaiters.push_back(std::move(done));
+        if (signingIn) return;
+        signingIn = true;
+        if (candidateId.empty()) candidateId = LoadOrCreatePlayerId(DataFolder());
+        const json body = {{"playerId", candidateId}};
+        transport->Send("/v1/auth/anonymous", body.dump(), {}, [this](HttpsTransport::Answer a) { FinishSignIn(a); });
+    }
+
+    void FinishSignIn(const HttpsTransport::Answer& answer) {
+        std::string why = answer.failure;
+        json j;
+        std::string newToken;
+        if (why.empty() && ParseObject(answer.body, j, why)) {
+            const auto tok = j.find("token");
+            if (tok == j.end() || !tok->is_string() || !IsToken(tok->get<std::string>()))
+                why = "the answer has no usable \"token\"";
+            else
+                newToken = tok->get<std::string>();
+        }
+        signingIn = false;
+        std::vector<Completion> waiters = std::move(signInWaiters);
+        signInWaiters.clear();
+        ServiceResult result = ServiceResult::Success();
+        if (why.empty()) {
+            token = std::move(newToken);
+            playerId = candidateId;
+        } else {
+            result = ServiceResult::Failure("anonymous sign-in failed: " + why);
+        }
+        for (auto& w : waiters)
+            if (w) w(result);
+    }
+
+    void Fetch() {
+        const std::string env = environment;
+        std::string why;
+        if (!configured)
+            why = "no service configured";
+        else if (start != Start::Started)
+            why = "the services have not started";
+        else if (token.empty())
+            why = "the player is not signed in";
+        else if (env.empty())
+            why = "no environment is selected";
+        if (!why.empty()) {
+            HttpsTransport::Answer failed;
+            failed.failure = std::move(why);
+            deferred.push_back([this, env, failed] { FinishFetch(env, failed); });
+            return;
+        }
+        transport->Send("/v1/config?environment=" + HttpsTransport::EscapeQueryValue(env), {}, token,
+                        [this, env](HttpsTransport::Answer a) { FinishFetch(env, a); });
+    }
+
+    void FinishFetch(const std::string& env, const HttpsTransport::Answer& answer) {
+        std::string why = answer.failure;
+        json j;
+        if (why.empty() && ParseObject(answer.body, j, why)) {
+            const auto values = j.find("values");
+            if (values == j.end() || !values->is_object()) why = "the answer has no \"values\" object";
+        }
+        ConfigResponse response;
+        if (why.empty()) {
+            appConfig = std::move(j["values"]);
+            kept[env] = appConfig;
+            SaveKept();
+            response.requestOrigin = ConfigOrigin::Remote;
+        } else {
+            Log::Error("Remote Config: fetch failed: " + why);
+            const auto it = kept.find(env);
+            if (it != kept.end()) {
+                appConfig = *it;
+                response.requestOrigin = ConfigOrigin::Cached;
+            } else {
+                appConfig = json::object();
+                response.requestOrigin = ConfigOrigin::Default;
+            }
+        }
+        owner->RaiseFetchCompleted(response);
+    }
+
+    void Pump() {
+        std::vector<std::function<void()>> due = std::move(deferred);
+        deferred.clear();
+        if (transport) transport->Pump();
+        for (auto& f : due) f();
+    }
+};
+
+HttpsOnlineServices::HttpsOnlineServices(ServicesConfig config) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.owner = this;
+    m.config = std::move(config);
+    std::string baseUrl;
+    if (!m.config.baseUrl.empty()) {
+        baseUrl = HttpsTransport::CheckedBaseUrl(m.config.baseUrl);
+        if (baseUrl.empty())
+            Log::Error("Online services: the base URL setting is not an https URL with a host; it is not used");
+    }
+    if (baseUrl.empty()) {
+        Log::Info("Online services: no service configured");
+        return;
+    }
+    m.configured = true;
+    m.transport = std::make_unique<HttpsTransport>(m.config, std::move(baseUrl), kLogName);
+}
+
+HttpsOnlineServices::~HttpsOnlineServices() = default;
+
+bool HttpsOnlineServices::configured() const { return impl_->configured; }
+void HttpsOnlineServices::InitializeAsync(Completion done) { impl_->Initialize(std::move(done)); }
+bool HttpsOnlineServices::isSignedIn() const { return !impl_->token.empty(); }
+void HttpsOnlineServices::SignInAnonymouslyAsync(Completion done) { impl_->SignIn(std::move(done)); }
+const std::string& HttpsOnlineServices::playerId() const { return impl_->playerId; }
+void HttpsOnlineServices::SetEnvironmentName(std::string name) { impl_->environment = std::move(name); }
+const std::string& HttpsOnlineServices::environmentName() const { return impl_->environment; }
+void HttpsOnlineServices::FetchConfigs(const ConfigAttributes&, const ConfigAttributes&) { impl_->Fetch(); }
+
+std::string HttpsOnlineServices::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto it = impl_->appConfig.find(key);
+    if (it == impl_->appConfig.end() || !it->is_string()) return defaultValue;
+    return it->get<std::string>();
+}
+
+void HttpsOnlineServices::Pump() { impl_->Pump(); }
+bool HttpsOnlineServices::initialized() const { return impl_->start == Impl::Start::Started; }
+std::size_t HttpsOnlineServices::pendingRequests() const {
+    return (impl_->transport ? impl_->transport->pending() : 0) + impl_->deferred.size();
+}
+
+}  // namespace pl

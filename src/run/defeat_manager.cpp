@@ -1,0 +1,128 @@
+#include "run/defeat_manager.h"
+
+#include <string>
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/format.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/text.h"
+#include "run/audio_manager.h"
+#include "run/movement.h"
+#include "run/ragdoll_manager.h"
+#include "run/score_manager.h"
+#include "run/tags.h"
+#include "run/tricks_manager.h"
+
+namespace pl {
+namespace {
+constexpr int kMaxRevives = 3;
+constexpr float kRevivePrice = 2.f;
+
+void Show(const Ref<Text>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+float Distance() { return ScoreManager::i ? ScoreManager::i->dist : 0.f; }
+std::string CrystalLabel() { return FormatGeneral(Saves::LoadFloat("Crystals")) + "/2"; }
+
+void RaiseEntry(const std::vector<EventList>& lists, std::size_t index) {
+    if (index < lists.size()) lists[index].Invoke();
+    else Log::Warning("DefeatManager: OnDie has no entry " + std::to_string(index));
+}
+} // namespace
+
+void DefeatManager::Update() {
+    if (isTutorial) Destroy(*this);  // takes effect at the end of the frame; the check below still runs
+    if (tricksManager && !tricksManager->isDone && mov && mov->grounded) {
+        tricksManager->isDone = true;
+        Die();
+    }
+}
+
+void DefeatManager::Die() {
+    if (isDead) return;
+    Show(crystalsText, CrystalLabel());
+    Show(distanceText, "C'mon, " + FormatGeneral(Distance()) + " is all you can do?");
+    Fall();
+    // Onto the ground straight below, if that is "Ground".
+    const Vector3 origin = transform().position();
+    if (const auto hit = Physics::Raycast(origin, -transform().up()))
+        if (hit->gameObject && hit->gameObject->CompareTag(tags::kGround))
+            transform().SetPosition({hit->point.x, hit->point.y + groundOffset, hit->point.z});
+    RefuseRevivesIfSpent();
+}
+
+void DefeatManager::OnCollisionEnter(const Collision& collision) {
+    if (!collision.gameObject || !collision.gameObject->CompareTag(tags::kObstacle)) return;
+    if (!mov || !mov->rb || isDead) return;
+    if (!(mov->rb->velocity().z <= diff)) return;
+    Show(distanceText, "C'mon, " + FormatWhole(Distance()) + "m is all you can do?");
+    Show(crystalsText, CrystalLabel());
+    Fall();
+    RefuseRevivesIfSpent();
+}
+
+void DefeatManager::Fall() {
+    isDead = true;
+    if (mov) mov->SetEnabled(false);
+    AudioManager* audio = AudioManager::Instance.get();
+    if (audio) audio->PlaySFX("young-man-being-hurt-95628");
+    StartRoutine(RaiseDeathEventLater());
+    if (RagdollManager* ragdoll = RagdollManager::instance.get()) {
+        ragdoll->EnableRagdoll();
+        ragdoll->LaunchRagdoll();
+    }
+    if (audio && audio->musicSource) audio->musicSource->Pause();
+    if (audio) audio->PlaySFX("GameOver");
+    if (anim) anim->applyRootMotion = true;
+    if (ScoreManager::i) ScoreManager::i->LoadResults();
+}
+
+Routine DefeatManager::RaiseDeathEventLater() {
+    co_await Wait(2.0);
+    RaiseEntry(OnDie, 0);
+}
+
+void DefeatManager::RefuseRevivesIfSpent() {
+    if (revives != kMaxRevives) return;
+    if (bttn1) bttn1->SetEnabled(false);
+    if (bttn2) bttn2->SetEnabled(false);
+    if (revText) revText->SetActive(true);
+}
+
+void DefeatManager::OnReviveCrystals() {
+    if (revives == kMaxRevives) return;
+    const float crystals = Saves::LoadFloat("Crystals");
+    if (crystals < kRevivePrice) return;
+    Saves::SaveFloat("Crystals", crystals - kRevivePrice);
+    Revive();
+}
+
+void DefeatManager::OnReviveAd() {
+    if (revives == kMaxRevives) return;
+    Revive();
+}
+
+void DefeatManager::Revive() {
+    if (RagdollManager* ragdoll = RagdollManager::instance.get()) ragdoll->DisableRagdoll();
+    isDead = false;
+    revives += 1;
+    RaiseEntry(OnDie, 1);
+    if (AudioManager::Instance && AudioManager::Instance->musicSource) AudioManager::Instance->musicSource->Play();
+    if (AudioManager::Instance) AudioManager::Instance->PlayMusic("Abyss2", true);
+    if (anim) anim->applyRootMotion = false;
+    ClearAround(tags::kObstacle);
+    ClearAround(tags::kDecal);
+}
+
+void DefeatManager::ClearAround(const char* tag) const {
+    const Vector3 here = transform().position();
+    for (GameObject* go : FindGameObjectsWithTag(tag))
+        if (glm::distance(go->transform().position(), here) <= minDist) Destroy(*go);
+}
+
+} // namespace pl

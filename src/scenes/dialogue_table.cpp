@@ -1,0 +1,102 @@
+#include "scenes/dialogue_table.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace pl::scenes {
+namespace {
+
+std::optional<DialogueLines> ReadBox(const nlohmann::json& j, std::string& why) {
+    if (!j.is_object()) {
+        why = "it is not an object";
+        return std::nullopt;
+    }
+    DialogueLines box;
+    if (const auto it = j.find("speaker"); it != j.end()) {
+        if (!it->is_string()) {
+            why = "\"speaker\" is not a string";
+            return std::nullopt;
+        }
+        box.speaker = it->get<std::string>();
+    }
+    if (const auto it = j.find("delay"); it != j.end()) {
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0 ||
+            it->get<double>() > 1.0) {
+            why = "\"delay\" is not a number of seconds from 0 to 1";
+            return std::nullopt;
+        }
+        box.delay = it->get<float>();
+    }
+    const auto lines = j.find("lines");
+    if (lines == j.end() || !lines->is_array() || lines->empty()) {
+        why = "\"lines\" is not a non-empty list";
+        return std::nullopt;
+    }
+    for (const auto& l : *lines) {
+        if (!l.is_string()) {
+            why = "a line is not a string";
+            return std::nullopt;
+        }
+        box.lines.push_back(l.get<std::string>());
+    }
+    return box;
+}
+
+} // namespace
+
+DialogueTable DialogueTable::BuiltIn() {
+    DialogueTable t;
+    t.boxes_["runElder"] = {"The Elder", 0.035f,
+                            {"Whoa there, young rider! Not many make it this far down the mountain.",
+                             "I hear you finished that old cabin of yours. Good.",
+                             "From now on, find me in the cabin. I will have three tasks for you every day.",
+                             "Now off you go!"}};
+    t.boxes_["elderRoom"] = {"The Elder", 0.035f,
+                             {"Ah, there you are. Come closer to the fire.",
+                              "The quest board hangs right here. Three tasks a day."}};
+    t.boxes_["questsDrawn"] = {"The Elder", 0.035f, {"A new day, new tasks! Take a good look at the board."}};
+    t.boxes_["questClaimed"] = {"The Elder", 0.035f, {"Well done! I put your reward in the bag."}};
+    return t;
+}
+
+DialogueTable DialogueTable::Load() {
+    return LoadFile(std::filesystem::path(POWDERLINE_DATA_DIR) / kFileName);
+}
+
+DialogueTable DialogueTable::LoadFile(const std::filesystem::path& file) {
+    const auto refuse = [&](const std::string& reason) {
+        Log::Error("Dialogue: using the built-in lines, " + file.string() + " " + reason);
+        return BuiltIn();
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return refuse("does not exist");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return refuse("cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return refuse("is not valid JSON");
+    const auto boxes = j.is_object() ? j.find("boxes") : j.end();
+    if (!j.is_object() || boxes == j.end() || !boxes->is_object()) return refuse("has no \"boxes\" object");
+
+    DialogueTable t = BuiltIn();
+    for (const auto& [name, value] : boxes->items()) {
+        std::string why;
+        if (std::optional<DialogueLines> box = ReadBox(value, why)) t.boxes_[name] = std::move(*box);
+        else Log::Error("Dialogue: box \"" + name + "\" in " + file.string() + " is ignored: " + why);
+    }
+    return t;
+}
+
+DialogueLines DialogueTable::Box(const std::string& name) const {
+    if (const auto it = boxes_.find(name); it != boxes_.end()) return it->second;
+    Log::Error("Dialogue: no box named \"" + name + "\"");
+    return {"", 0.035f, {"..."}};
+}
+
+} // namespace pl::scenes

@@ -1,0 +1,69 @@
+// The coin template: a gold coin standing on its edge, facing down the track, with its trigger, its drop and
+// its pickup, and a burst of gold sparks (inactive until the pickup).
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "run/coin_placement_script.h"
+#include "run/coin_value.h"
+#include "scenes/run/run_parts.h"
+
+namespace pl::scenes::run {
+namespace {
+
+const Color kGold{1.f, 0.80f, 0.18f, 1.f};
+const Color kGoldRim{0.93f, 0.62f, 0.10f, 1.f};
+const Color kSpark{1.f, 0.90f, 0.45f, 1.f};
+
+// Face towards -z (the camera behind the rider), a darker rim and a raised centre.
+const MeshPtr& CoinMesh() {
+    static const MeshPtr m = [] {
+        const Matrix4 upright = glm::mat4_cast(Euler(90.f, 0.f, 0.f));
+        return MergeMeshes({
+            {MeshBuilder::Cylinder(0.6f, 0.14f, 12, kGoldRim), upright},
+            {MeshBuilder::Cylinder(0.42f, 0.2f, 10, kGold), upright},
+        });
+    }();
+    return m;
+}
+
+} // namespace
+
+Template CoinTemplate() {
+    return Template{"Coin", [](Scene& s) -> GameObject& {
+                        GameObject& coin = s.CreateObject("Coin");
+                        CoinPlacementScript& drop = coin.AddComponent<CoinPlacementScript>();
+                        drop.groundOffset = 1.f;
+                        CoinValue& value = coin.AddComponent<CoinValue>();
+                        SphereCollider& trigger = coin.AddComponent<SphereCollider>();
+                        trigger.SetRadius(0.8f);
+                        trigger.SetTrigger(true);
+                        coin.AddComponent<MeshFilter>().sharedMesh = CoinMesh();
+                        MeshRenderer& rend = coin.AddComponent<MeshRenderer>();
+
+                        GameObject& part = s.CreateObject("part", &coin);
+                        ParticleEffect& sparks = part.AddComponent<ParticleEffect>();
+                        sparks.looping = false;
+                        sparks.playOnAwake = true;
+                        sparks.duration = 0.4f;
+                        sparks.emissionRate = 0.f;
+                        sparks.burstCount = 16;
+                        sparks.maxParticles = 16;
+                        sparks.startLifetime = 0.5f;
+                        sparks.startSpeed = 5.f;
+                        sparks.startSize = 0.22f;
+                        sparks.startColor = kSpark;
+                        sparks.spreadAngle = 70.f;
+                        sparks.gravity = {0.f, -9.f, 0.f};
+                        part.SetActive(false);
+
+                        value.rend = &rend;
+                        value.part = &part;
+                        return coin;
+                    }};
+}
+
+} // namespace pl::scenes::run

@@ -1,0 +1,271 @@
+// The GL renderer drawn offscreen (SDL's offscreen video driver, EGL; llvmpipe on machines without a GPU):
+// the frame reaches a PNG and back, and the sky, the slope, the rider, shadows, outlines, the render scale and
+// UI text show where they should.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/gl_window.h"
+#include "platform/core/engine.h"
+#include "platform/input/pointer.h"
+#include "platform/render/gl/gl_render_target.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/png_file.h"
+#include "platform/render/outline.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "render/render_demo_scene.h"
+
+namespace pl {
+namespace {
+
+namespace fs = std::filesystem;
+using render_test::BuildDemoScene;
+using render_test::DemoObjects;
+using render_test::DemoScene;
+
+constexpr int kWidth = 320, kHeight = 180;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const RgbaImage& img, int x, int yFromBottom) {
+    const std::uint32_t p = img.At(x, img.height - 1 - yFromBottom);
+    return {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)};
+}
+int Distance(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Brightness(const Rgb& a) { return a.r + a.g + a.b; }
+
+class GlRender : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window_ = new app::GlWindow();
+        app::GlWindow::Config config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.hidden = true;
+        if (!window_->Open(config)) {
+            reason_ = window_->error();
+            delete window_;
+            window_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context: " << reason_;
+        savedWidth_ = Screen::width();
+        savedHeight_ = Screen::height();
+        Screen::SetSize(kWidth, kHeight);
+        RenderSettings::Reset();
+        RenderPipeline::Reset();
+        renderer_ = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer_->Init());
+        target_ = std::make_unique<GlRenderTarget>();
+        ASSERT_TRUE(target_->Resize(kWidth, kHeight));
+    }
+    void TearDown() override {
+        if (!window_) return;
+        target_.reset();
+        renderer_.reset();
+        engine_.reset();
+        RenderSettings::Reset();
+        RenderPipeline::Reset();
+        Pointer::Reset();
+        Screen::SetSize(savedWidth_, savedHeight_);
+    }
+
+    // A fresh engine with one scene built by `build`, run a few frames.
+    void Start(const std::function<void(Scene&)>& build) {
+        engine_.reset();
+        engine_ = std::make_unique<Engine>();
+        engine_->RegisterScene(0, "RenderTest", build);
+        ASSERT_TRUE(engine_->LoadSceneNow(0));
+        for (int i = 0; i < 3; ++i) engine_->Frame(1.f / 120.f);
+    }
+    RgbaImage Draw() {
+        renderer_->Render(target_->framebuffer(), kWidth, kHeight);
+        return target_->ReadPixels();
+    }
+    static Vector2 ScreenOf(const Vector3& world) {
+        const Camera* cam = Camera::main();
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+
+    static inline app::GlWindow* window_ = nullptr;
+    static inline std::string reason_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<GlRenderTarget> target_;
+    int savedWidth_ = 0, savedHeight_ = 0;
+};
+
+TEST_F(GlRender, SkySlopeAndRiderReachThePngInTheirOwnColours) {
+    DemoObjects objects;
+    Start([&](Scene& s) { objects = BuildDemoScene(s, DemoScene{}); });
+    const RgbaImage frame = Draw();
+
+    const fs::path file = fs::temp_directory_path() / ("pl-render-smoke-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(SavePng(file, frame));
+    const std::optional<RgbaImage> back = LoadPng(file);
+    fs::remove(file);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width, kWidth);
+    ASSERT_EQ(back->height, kHeight);
+
+    int lit = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4) lit += Brightness(PixelAt(*back, x, y)) > 30;
+    EXPECT_GT(lit, (kWidth / 4) * (kHeight / 4) / 2) << "the frame is mostly black";
+
+    const Rgb sky = PixelAt(*back, kWidth / 2, kHeight - 3);
+    const Vector2 riderAt = ScreenOf(objects.rider->transform().position());
+    const Rgb rider = PixelAt(*back, static_cast<int>(riderAt.x), static_cast<int>(riderAt.y));
+    const Vector2 slopeAt = ScreenOf(objects.slope->transform().TransformPoint({-4.f, 0.f, 0.f}));
+    const Rgb slope = PixelAt(*back, static_cast<int>(slopeAt.x), static_cast<int>(slopeAt.y));
+
+    EXPECT_GT(Distance(sky, slope), 40) << "sky and slope look alike";
+    EXPECT_GT(Distance(sky, rider), 80) << "sky and rider look alike";
+    EXPECT_GT(Distance(slope, rider), 80) << "slope and rider look alike";
+    EXPECT_GT(rider.r, rider.b + 60) << "the rider is not orange";
+    EXPECT_GT(sky.b, sky.r) << "the sky is not blue";
+}
+
+TEST_F(GlRender, TheRiderCastsAShadowOnlyWhileShadowsAreOn) {
+    DemoObjects objects;
+    DemoScene d;
+    d.riderSize = {1.f, 4.f, 1.f};
+    d.riderPosition = {0.f, 2.f, 4.f};
+    Start([&](Scene& s) { objects = BuildDemoScene(s, d); });
+    // Where the sun's ray through the top half of the pillar meets the slope.
+    const Transform& slope = objects.slope->transform();
+    const Vector3 top = objects.rider->transform().TransformPoint({0.f, 1.f, 0.f});
+    const Vector3 dir = glm::normalize(objects.sun->direction());
+    const Vector3 n = slope.up(), p0 = slope.position();
+    const float t = glm::dot(p0 - top, n) / glm::dot(dir, n);
+    const Vector2 at = ScreenOf(top + dir * t);
+    ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < kWidth && at.y < kHeight);
+
+    const Rgb shadowed = PixelAt(Draw(), static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_TRUE(renderer_->stats().shadows);
+    const struct {
+        const char* what;
+        std::function<void()> off;
+    } cases[] = {
+        {"shadow distance 0", [] { RenderPipeline::SetShadowDistance(0.f); }},
+        {"the light casts none", [&] { objects.sun->shadows = false; }},
+        {"the slope receives none", [&] { objects.slope->GetComponent<MeshRenderer>()->receiveShadows = false; }},
+    };
+    for (const auto& c : cases) {
+        RenderPipeline::Reset();
+        objects.sun->shadows = true;
+        objects.slope->GetComponent<MeshRenderer>()->receiveShadows = true;
+        c.off();
+        const Rgb open = PixelAt(Draw(), static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_GT(Brightness(open), Brightness(shadowed) + 60) << c.what;
+    }
+}
+
+TEST_F(GlRender, AnOutlineSurroundsTheOutlinedObjectOnly) {
+    DemoObjects objects;
+    Start([&](Scene& s) { objects = BuildDemoScene(s, DemoScene{}); });
+    auto countOutline = [&](const RgbaImage& img) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgb p = PixelAt(img, x, y);
+                n += p.g > 200 && p.r < 40 && p.b < 40;
+            }
+        return n;
+    };
+    EXPECT_EQ(countOutline(Draw()), 0);
+    Outline& o = objects.rider->AddComponent<Outline>();
+    o.color = Color::green();
+    o.width = 3.f;
+    const RgbaImage img = Draw();
+    EXPECT_GT(countOutline(img), 40);
+    // The object itself keeps its colour inside the outline.
+    const Vector2 c = ScreenOf(objects.rider->transform().position());
+    EXPECT_GT(PixelAt(img, static_cast<int>(c.x), static_cast<int>(c.y)).r, 200);
+}
+
+TEST_F(GlRender, RenderScaleDrawsTheViewSmallerAndFillsTheTarget) {
+    Start([&](Scene& s) { BuildDemoScene(s, DemoScene{}); });
+    RenderPipeline::SetRenderScale(0.5f);
+    const RgbaImage img = Draw();
+    EXPECT_EQ(renderer_->stats().sceneWidth, kWidth / 2);
+    EXPECT_EQ(renderer_->stats().sceneHeight, kHeight / 2);
+    // Upscaled to the full target: the top-right corner is sky, the bottom is slope.
+    EXPECT_GT(PixelAt(img, kWidth - 2, kHeight - 2).b, 150);
+    EXPECT_GT(Brightness(PixelAt(img, kWidth / 2, 2)), 500);
+}
+
+TEST_F(GlRender, TextAndStrikeThroughDrawInTheirRect) {
+    // A black text on a white panel filling the screen; the second line is struck through.
+    Start([&](Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+        GameObject& panel = s.CreateObject("Panel", &canvas);
+        panel.AddComponent<RectTransform>().Stretch();
+        panel.AddComponent<Image>().color = Color::white();
+        GameObject& top = s.CreateObject("Top", &canvas);
+        top.AddComponent<RectTransform>().Place({0.5f, 0.75f}, {300.f, 60.f});
+        Text& a = top.AddComponent<Text>();
+        a.text = "HHHH";
+        a.fontSize = 40.f;
+        a.color = Color::black();
+        GameObject& bottom = s.CreateObject("Bottom", &canvas);
+        bottom.AddComponent<RectTransform>().Place({0.5f, 0.25f}, {300.f, 60.f});
+        Text& b = bottom.AddComponent<Text>();
+        b.text = "<s>HHHH</s>";
+        b.fontSize = 40.f;
+        b.color = Color::black();
+    });
+    const RgbaImage img = Draw();
+    // Rows crossing each text: the longest dark run along a row. Plain "HHHH" has gaps between the letters'
+    // stems at mid-height above the bar; the struck one is dark all along the line.
+    auto longestDark = [&](int y) {
+        int best = 0, run = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            run = Brightness(PixelAt(img, x, y)) < 200 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        return best;
+    };
+    auto darkIn = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kWidth; ++x) n += Brightness(PixelAt(img, x, y)) < 200;
+        return n;
+    };
+    EXPECT_GT(darkIn(kHeight * 3 / 4 - 20, kHeight * 3 / 4 + 20), 200) << "no glyphs drawn";
+    EXPECT_EQ(darkIn(kHeight / 2 - 10, kHeight / 2 + 10), 0) << "ink between the texts";
+    int plain = 0, struck = 0;
+    for (int dy = -20; dy <= 20; ++dy) {
+        plain = std::max(plain, longestDark(kHeight * 3 / 4 + dy));
+        struck = std::max(struck, longestDark(kHeight / 4 + dy));
+    }
+    EXPECT_GT(struck, plain + 30) << "no line through the struck text";
+    EXPECT_GT(struck, 80);
+}
+
+TEST_F(GlRender, NoCameraGivesABlackViewUnderTheUi) {
+    Start([](Scene&) {});
+    const RgbaImage img = Draw();
+    EXPECT_EQ(Brightness(PixelAt(img, kWidth / 2, kHeight / 2)), 0);
+}
+
+}  // namespace
+}  // namespace pl
