@@ -182,7 +182,8 @@ void BuildSet(Scene& s, GameObject& parent) {
 void BuildCamera(Scene& s, GameObject& parent) {
     GameObject& cam = s.CreateObject("ElderRoomCamera", &parent);
     const Vector3 eye{-0.9f, 1.9f, -2.3f};
-    const Vector3 look{0.3f, 1.05f, 1.6f};
+    // Aimed right of the chair, so that the elder sits left of the screen's centre and the board has the right.
+    const Vector3 look{1.3f, 1.05f, 1.6f};
     cam.transform().SetLocalPosition(eye);
     cam.transform().SetLocalRotation(LookRotation(look - eye));
     Camera& camera = cam.AddComponent<Camera>();
@@ -220,7 +221,8 @@ void BuildUi(Scene& s, GameObject& parent) {
 
     GameObject& quests = s.CreateObject("ElderRoomQuests", &ui);
     quests.AddComponent<RectTransform>().Stretch();
-    kit::UiObject(s, "QuestBoardSpot", quests, {0.75f, 0.64f}, {500.f, 400.f});
+    // On the right, clear of the elder in his chair and of the greeting below.
+    kit::UiObject(s, "QuestBoardSpot", quests, {1.f, 0.6f}, {480.f, 380.f}, {-24.f, 0.f});
     DialogueSystem& greeting =
         BuildDialogueBox(s, quests, "ElderRoomDialogue", DialogueTable::Load().Box("elderRoom"));
     const Ref<GameObject> box(&greeting.gameObject());

@@ -4,6 +4,8 @@
 #include "lobby/framerate_cap.h"
 #include "lobby/scene_loader.h"
 #include "online/remote_config_manager.h"
+#include "progression/rewarded_ads_button.h"
+#include "scenes/ads_pieces.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/ui/text_input.h"
 #include "scenes/common.h"
@@ -72,6 +74,9 @@ void BuildIntroScene(Scene& s) {
                                  {0.95f, 0.45f, 0.15f, 1.f});
     namePanel.SetActive(false);
     names.nameInput = &typed;
+
+    // The advertisement service starts here, once per process, and loads the rewarded unit.
+    AddAdsInitializer(s, &logic.AddComponent<RewardedAdsButton>(), nullptr);
 
     // The version gate: while it checks, the tap to start is hidden and the intro tap disabled.
     RemoteConfigManager& gate = logic.AddComponent<RemoteConfigManager>();

@@ -3,6 +3,7 @@
 #include "daycycle/day_night_cycle_manager.h"
 #include "lobby/event_tab.h"
 #include "lobby/lobby_manager.h"
+#include "scenes/ads_pieces.h"
 #include "lobby/framerate_cap.h"
 #include "lobby/scene_loader.h"
 #include "lobby/settings_manager.h"
@@ -149,6 +150,7 @@ void BuildLobbyScene(Scene& s) {
     lobby.crystalsText = &crystals;
 
     BuildSettings(s, ui);
+    BuildFreeCoinsOffer(s, ui, 50.f, &coins, {1.f, 0.5f}, {-160.f, 40.f});
 
     // The cabin and the shop.
     Ref<SceneLoader> toRooms(&loader);

@@ -16,6 +16,7 @@
 #include "scenes/economy_models.h"
 #include "scenes/economy_tables.h"
 #include "scenes/kit.h"
+#include "scenes/ads_pieces.h"
 #include "scenes/rooms.h"
 #include "scenes/scene_index.h"
 #include "scenes/sound_bank.h"
@@ -250,6 +251,8 @@ void BuildShopScene(Scene& s) {
     BuildInfo(s, ui, shop);
     // Where the banner advertisement is shown (bottom centre); the banner's own object goes under it.
     kit::UiObject(s, "BannerAnchor", ui, {0.5f, 0.f}, {640.f, 100.f});
+    // The banner shows only when the advertisement service's first start completes in this scene.
+    AddAdsInitializer(s, nullptr, &AddBanner(s));
 }
 
 } // namespace pl::scenes

@@ -112,11 +112,7 @@ void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {
     for (GameObject* o : objs)
         for (auto& c : o->components_) {
             StopRoutinesOf(*c);
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) {
-                *it = nullptr;
-                ++freedComponents_;
-            }
+            Unregister(*c);
         }
     scene.reset();
     CompactComponents();
@@ -171,7 +167,12 @@ GameObject& Engine::Instantiate(const Template& t, const Vector3& position, cons
 void Engine::Register(Component& c) {
     c.order_ = ++componentOrder_;
     components_.push_back(&c);
+    const unsigned passes = c.passes();
+    for (int p = 0; p < kPassCount; ++p)
+        if (passes & (1u << p)) passLists_[p].push_back(&c);
 }
+
+void Engine::Unregister(Component& c) { freed_.insert(&c); }
 
 void Engine::DeferSync(Component& c) { deferredSync_.emplace_back(&c); }
 
@@ -231,11 +232,7 @@ void Engine::FreeComponent(Component& c) {
         c.OnDestroy();
     }
     StopRoutinesOf(c);
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        ++freedComponents_;
-    }
+    Unregister(c);
     auto& list = c.owner_->components_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }), list.end());
 }
@@ -265,11 +262,7 @@ void Engine::FreeObject(GameObject& root) {
     for (GameObject* o : tree)
         for (auto& c : o->components_) {
             StopRoutinesOf(*c);
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) {
-                *it = nullptr;
-                ++freedComponents_;
-            }
+            Unregister(*c);
         }
     if (GameObject* p = root.parent_) {
         auto& sib = p->children_;
@@ -301,9 +294,11 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::CompactComponents() {
-    if (freedComponents_ == 0) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    freedComponents_ = 0;
+    if (freed_.empty()) return;
+    const auto gone = [this](Component* c) { return freed_.count(c) != 0; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    for (auto& list : passLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    freed_.clear();
 }
 
 // --- routines --------------------------------------------------------------------------------------------

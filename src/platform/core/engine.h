@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/event.h"
@@ -75,7 +76,7 @@ public:
     // Frees what was marked for destruction (step 8); also useful in tests between frames.
     void FlushDestroyed();
 
-    // Every registered component in creation order; freed entries are null until compacted.
+    // Every registered component in creation order (freed ones are dropped at the end of the frame).
     [[nodiscard]] const std::vector<Component*>& components() const { return components_; }
 
 private:
@@ -90,6 +91,8 @@ private:
     };
 
     void Register(Component& c);
+    // Marks a component as freed; the registry and the pass lists drop it at the next compaction.
+    void Unregister(Component& c);
     void DeferSync(Component& c);
     void QueueStart(Component& c);
     void RunStarts();
@@ -113,7 +116,11 @@ private:
     std::vector<Ref<Component>> deferredSync_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> components_;
-    std::size_t freedComponents_ = 0;
+    // Per pass (Update, LateUpdate, FixedUpdate), the components taking part in it, in creation order, so
+    // that the passes skip the many components that have no per-frame work.
+    static constexpr int kPassCount = 3;
+    std::vector<Component*> passLists_[kPassCount];
+    std::unordered_set<Component*> freed_;
     std::uint64_t componentOrder_ = 0;
 
     std::deque<Ref<GameObject>> destroyObjects_;

@@ -8,7 +8,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/rewarded_ads_button.h"
 #include "run/defeat_manager.h"
+#include "scenes/ads_pieces.h"
 #include "run/disable_cam.h"
 #include "run/flow_state_script.h"
 #include "run/movement.h"
@@ -102,8 +104,12 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
 
     Ref<DefeatManager> def(&defeat);
     crystals.onPointerClick.AddListener([def] { if (def) def->OnReviveCrystals(); });
-    // Until an advertisement service exists the ad revive is granted at once.
-    ad.onPointerClick.AddListener([def] { if (def) def->OnReviveAd(); });
+    // The ad revive: a rewarded advertisement watched to the end raises the button's revive list.
+    RewardedAdsButton& rewarded = ad.gameObject().AddComponent<RewardedAdsButton>();
+    rewarded.OnRevive.AddListener([def] { if (def) def->OnReviveAd(); });
+    AddAdsInitializer(s, &rewarded, nullptr);
+    Ref<RewardedAdsButton> rewardedRef(&rewarded);
+    ad.onPointerClick.AddListener([rewardedRef] { if (rewardedRef) ShowRewardedAd(*rewardedRef, "revive"); });
     Ref<GameObject> screenRef(&screen);
     Ref<GameObject> panel(parts.resultsPanel);
     results.onPointerClick.AddListener([screenRef, panel] {

@@ -244,7 +244,8 @@ GameObject& Entry(Scene& s, Kind kind, const std::string& name, const Vector3& p
         go->transform().SetPositionAndRotation(park, Euler(kSlopePitch, 0.f, 0.f));
     } else {
         go->transform().SetPosition(park);
-        go->transform().SetLocalScale(Vector3(size));
+        // Gates and bars keep their size: the room beneath them is made for the rider.
+        if (!slideUnder) go->transform().SetLocalScale(Vector3(size));
         DecorateObstacle(s, *go, slideUnder);
     }
     return *go;
@@ -291,7 +292,7 @@ void BuildPools(Scene& s, RunParts& parts) {
         const Kind* order = p == 0 ? kPool1 : kPool2;
         std::vector<Ref<GameObject>>& pool = p == 0 ? pm.pool1 : pm.pool2;
         for (int i = 0; i < kPoolSize; ++i) {
-            // Obstacles vary a little in size, by entry (ramps keep theirs: the jump is tuned).
+            // Obstacles vary a little in size, by entry (ramps, gates and bars keep theirs).
             const float size = 0.9f + 0.05f * static_cast<float>((i * 7 + p * 3) % 5);
             const Vector3 park{kParkX + kParkSpacing * static_cast<float>(i), 0.f, -3000.f - 200.f * static_cast<float>(p)};
             const std::string name = std::string("Pool") + std::to_string(p + 1) + KindName(order[i]) + std::to_string(i);
