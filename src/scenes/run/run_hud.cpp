@@ -91,8 +91,13 @@ void BuildHud(Scene& s, RunParts& parts) {
 
     Slider& power = kit::Bar(s, "PowerSlider", hud, {0.5f, 0.f}, {560.f, 30.f}, Color{0.1f, 0.14f, 0.22f, 0.7f},
                              Color{1.f, 0.55f, 0.15f, 1.f}, {0.f, 70.f});
-    kit::Label(s, "PowerHint", power.gameObject(), {0.5f, 1.f}, {700.f, 50.f}, "Swipe down to push off!", 34.f,
-               Color::white(), {0.f, 40.f});
+    Image& hintBack = kit::Panel(s, "PowerHintBack", power.gameObject(), {0.5f, 1.f}, {520.f, 50.f},
+                                 Color{0.08f, 0.12f, 0.22f, 0.6f}, {0.f, 48.f});
+    hintBack.raycastTarget = false;
+    Text& hint = kit::Label(s, "PowerHint", hintBack.gameObject(), {0.5f, 0.5f}, {700.f, 50.f},
+                            "Swipe down to push off!", 32.f, Color::white());
+    hint.bold = true;
+    hint.raycastTarget = false;
     Slider& time = kit::Bar(s, "TimeSlider", hud, {0.5f, 0.f}, {560.f, 12.f}, Color{0.1f, 0.14f, 0.22f, 0.7f},
                             Color{0.55f, 0.85f, 1.f, 1.f}, {0.f, 40.f});
     parts.powerSlider = &power;

@@ -6,6 +6,9 @@
 #include "online/leaderboard_manager.h"
 #include "run/score_manager.h"
 #include "scenes/kit.h"
+#include "daycycle/day_night_cycle_manager.h"
+#include "progression/rewarded_ads_button.h"
+#include "scenes/ads_pieces.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/scene_index.h"
 
@@ -87,7 +90,23 @@ void BuildResults(Scene& s, RunParts& parts) {
     next.onClick.AddListener([sm, load, once] {
         if (once) once->interactable = false;
         if (sm) sm->SaveResults();
+        // The run moves the game clock on to its next hour step.
+        if (DayNightCycleManager::Instance) DayNightCycleManager::Instance->UpdateHour();
         if (load) load->StartLoadingScene();
+    });
+
+    // Double the run's coins for a rewarded advertisement watched to the end (once per run: the button hides).
+    Button& twice = kit::TextButton(s, "DoubleCoinsButton", panel, {0.5f, 0.f}, {280.f, 56.f}, "Watch ad: 2x coins",
+                                    kGold, {0.f, 130.f});
+    RewardedAdsButton& rewarded = twice.gameObject().AddComponent<RewardedAdsButton>();
+    Ref<GameObject> twiceObj(&twice.gameObject());
+    rewarded.OnDoubleCoin.AddListener([sm, twiceObj] {
+        if (sm) sm->DoubleCoins();
+        if (twiceObj) twiceObj->SetActive(false);
+    });
+    Ref<RewardedAdsButton> rewardedRef(&rewarded);
+    twice.onClick.AddListener([rewardedRef] {
+        if (rewardedRef) ShowRewardedAd(*rewardedRef, "coins");
     });
 
     if (parts.score) {
