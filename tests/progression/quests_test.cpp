@@ -239,15 +239,17 @@ TEST(QuestBoard, StartLoadsTheDayAndShowsItOnlyOnTheCabinBoard) {
         SaveDay(3, 3, {4, 1, 9});
         SaveFlags({false, true, false}, {false, false, false});
     };
-    BoardWorld cabin(saves, true);
-    EXPECT_EQ(cabin.Drawn(), (std::vector<int>{4, 1, 9}));
-    const char* texts[] = {"R4", "R1", "R9"};
-    const char* rewards[] = {"x5", "x2", "x10"};
-    const char* icons[] = {"coin", "crystal", "crystal"};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(cabin.text[i]->text, texts[i]) << "shown unstruck on the cabin's board";
-        EXPECT_EQ(cabin.reward[i]->text, rewards[i]);
-        EXPECT_EQ(cabin.img[i]->sprite, icons[i]);
+    {
+        BoardWorld cabin(saves, true);
+        EXPECT_EQ(cabin.Drawn(), (std::vector<int>{4, 1, 9}));
+        const char* texts[] = {"R4", "R1", "R9"};
+        const char* rewards[] = {"x5", "x2", "x10"};
+        const char* icons[] = {"coin", "crystal", "crystal"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(cabin.text[i]->text, texts[i]) << "shown unstruck on the cabin's board";
+            EXPECT_EQ(cabin.reward[i]->text, rewards[i]);
+            EXPECT_EQ(cabin.img[i]->sprite, icons[i]);
+        }
     }
 
     BoardWorld run(saves, false);

@@ -89,7 +89,8 @@ TEST_F(RenderListTest, AnOutlineCoversItsObjectAndChildrenTheNearestWinning) {
     EXPECT_EQ(OutlineOf("OffOutlined"), nullptr);
 }
 
-TEST_F(RenderListTest, TheSunIsTheDesignatedLightElseTheFirstDirectionalOne) {
+// Builds its own engines, one per case, so it does not use the fixture (which holds one).
+TEST(RenderListSun, TheSunIsTheDesignatedLightElseTheFirstDirectionalOne) {
     struct Case {
         const char* what;
         bool designate;         // RenderSettings::sun = the "Designated" light
@@ -119,6 +120,7 @@ TEST_F(RenderListTest, TheSunIsTheDesignatedLightElseTheFirstDirectionalOne) {
         const std::string got = l.sun() ? l.sun()->gameObject().name : "";
         EXPECT_EQ(got, c.want) << c.what;
     }
+    RenderSettings::Reset();
 }
 
 TEST_F(RenderListTest, ParticleEffectsWithLiveParticlesSplitIntoWorldAndCanvas) {

@@ -155,9 +155,11 @@ TEST(CoinSpawner, CurveAndMultiplierGiveAbsoluteX) {
 }
 
 TEST(CoinSpawner, UnusableDataLaysNothing) {
-    SpawnerWorld none({}, 10.f);
-    none.cs->SpawnCoins();
-    EXPECT_TRUE(Coins(none.scene()).empty());
+    {
+        SpawnerWorld none({}, 10.f);
+        none.cs->SpawnCoins();
+        EXPECT_TRUE(Coins(none.scene()).empty());
+    }
     SpawnerWorld zero({Curve::Constant(0.f, 1.f, 0.f)}, 0.f);
     zero.cs->SpawnCoins();
     EXPECT_TRUE(Coins(zero.scene()).empty());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "platform/core/application.h"
@@ -27,7 +29,11 @@ struct Engine::RoutineRec {
 };
 
 Engine::Engine() {
-    assert(!current && "only one Engine at a time");
+    if (current) {
+        // Two engines would share the static facades and the object table: a programming error, also in release.
+        std::fputs("pl::Engine: only one engine may exist at a time\n", stderr);
+        std::abort();
+    }
     current = this;
     Time::Reset();
     Pointer::Reset();
