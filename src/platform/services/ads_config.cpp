@@ -2,43 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <system_error>
+#include <optional>
+#include <string>
 
-#include "platform/core/application.h"
-#include "platform/core/log.h"
+#include "platform/services/settings_file.h"
 
 namespace pl {
 namespace {
 
 AdsConfig Refuse(const std::filesystem::path& file, const std::string& reason) {
-    Log::Error("Ads: ignoring the settings file " + file.string() + ": " + reason);
+    LogIgnoredSettingsFile("Ads", file, reason);
     return {};
 }
 
 } // namespace
 
-std::filesystem::path AdsConfig::FilePath() {
-    if (const char* env = std::getenv(kEnvironmentVariable); env && *env) return env;
-    return Application::persistentDataPath() / kFileName;
-}
+std::filesystem::path AdsConfig::FilePath() { return SettingsFilePath(kEnvironmentVariable, kFileName); }
 
 AdsConfig AdsConfig::Load() { return LoadFile(FilePath()); }
 
 AdsConfig AdsConfig::LoadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Refuse(file, "it cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return Refuse(file, "it cannot be read");
-
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return Refuse(file, "it is not valid JSON");
-    if (!j.is_object()) return Refuse(file, "it is not a JSON object");
+    const std::optional<nlohmann::json> read = ReadSettingsFile(file, "Ads");
+    if (!read) return {};
+    const nlohmann::json& j = *read;
 
     AdsConfig c;
     if (const auto it = j.find("gameId"); it != j.end() && !it->is_null()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The leaderboard client that talks to the game-services server over HTTPS (libcurl's multi interface).
+// The leaderboard client that talks to the game-services server over HTTPS, through an HttpsTransport.
 //
 // Protocol (JSON bodies, UTF-8; {base} is the configured base URL without a trailing '/'):
 //  - POST {base}/v1/identify            {"deviceId": "<uuid>"}

@@ -1,15 +1,11 @@
 #include "platform/services/https_online_services.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -17,6 +13,7 @@
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
+#include "platform/services/persistent_id.h"
 
 namespace pl {
 namespace {
@@ -30,75 +27,6 @@ constexpr std::size_t kMaxTokenLength = 4096;
 bool IsToken(const std::string& t) {
     return !t.empty() && t.size() <= kMaxTokenLength &&
            std::all_of(t.begin(), t.end(), [](char c) { return c > 0x20 && c < 0x7F; });
-}
-
-bool IsUuid(const std::string& s) {
-    if (s.size() != 36) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
-// A random (version 4) UUID in lower case.
-std::string NewUuid() {
-    std::random_device rd;
-    std::array<unsigned char, 16> b{};
-    for (std::size_t i = 0; i < b.size(); i += 4) {
-        const std::uint32_t r = rd();
-        for (std::size_t k = 0; k < 4; ++k) b[i + k] = static_cast<unsigned char>(r >> (8 * k));
-    }
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        out += hex[b[i] >> 4];
-        out += hex[b[i] & 0x0F];
-    }
-    return out;
-}
-
-// Replaces `file` whole with `text` (through a temporary file and a rename). False when it could not.
-bool WriteWhole(const fs::path& file, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = file.string() + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        written = static_cast<bool>(out);
-    }
-    if (written) {
-        fs::rename(temp, file, ec);
-        written = !ec;
-    }
-    if (!written) fs::remove(temp, ec);
-    return written;
-}
-
-// The id kept in `folder`/player-id; a new one (kept there when possible) on the first sign-in or when the
-// file does not hold one.
-std::string LoadOrCreatePlayerId(const fs::path& folder) {
-    const fs::path file = folder / HttpsOnlineServices::kPlayerIdFileName;
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        if (IsUuid(text)) return text;
-        Log::Warning(std::string(kLogName) + ": " + file.string() + " holds no player id; making a new one");
-    }
-    const std::string id = NewUuid();
-    if (!WriteWhole(file, id + "\n"))
-        Log::Warning(std::string(kLogName) + ": the player id could not be kept in " + file.string() +
-                     "; this session uses a new one");
-    return id;
 }
 
 // Parses an answer body as a JSON object; invalid JSON (including invalid UTF-8) is reported, never thrown.
@@ -179,7 +107,7 @@ struct HttpsOnlineServices::Impl {
     }
 
     void SaveKept() const {
-        if (!WriteWhole(KeptFile(), kept.dump(-1, ' ', false, json::error_handler_t::replace)))
+        if (!ReplaceFileWhole(KeptFile(), kept.dump(-1, ' ', false, json::error_handler_t::replace)))
             Log::Warning("Remote Config: the configuration could not be kept in " + KeptFile().string());
     }
 
@@ -191,7 +119,8 @@ struct HttpsOnlineServices::Impl {
         signInWaiters.push_back(std::move(done));
         if (signingIn) return;
         signingIn = true;
-        if (candidateId.empty()) candidateId = LoadOrCreatePlayerId(DataFolder());
+        if (candidateId.empty())
+            candidateId = LoadOrCreatePersistentId(DataFolder(), kPlayerIdFileName, kLogName, "player id");
         const json body = {{"playerId", candidateId}};
         transport->Send("/v1/auth/anonymous", body.dump(), {}, [this](HttpsTransport::Answer a) { FinishSignIn(a); });
     }

@@ -70,6 +70,7 @@ struct HttpsTransport::Impl {
         Log::Error(logName + ": " + why);
         Answer a;
         a.failure = std::move(why);
+        a.refused = true;
         refused.emplace_back(std::move(onAnswer), std::move(a));
     }
 

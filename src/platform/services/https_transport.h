@@ -22,6 +22,7 @@ public:
         std::string failure;  // why the request failed; empty when a 2xx answer arrived
         long status = 0;      // the HTTP status, 0 when no answer arrived
         std::string body;     // the answer's body (also for a non-2xx status)
+        bool refused = false; // curl could not take the request, so nothing was sent (already logged)
 
         [[nodiscard]] bool ok() const { return failure.empty(); }
     };
