@@ -269,7 +269,11 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    if (const Camera* camera = Camera::main()) {
+    // Full-screen cameras draw in depth order, each covering the last, so the enabled camera of the greatest
+    // depth is the one seen (a trick or death camera switched on over the main one).
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    const Camera* top = cameras.empty() ? Camera::main() : cameras.back();
+    if (const Camera* camera = top) {
         DrawView(*camera, framebuffer, width, height);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

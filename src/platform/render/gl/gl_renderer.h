@@ -16,7 +16,8 @@
 //     clear flags the sky (a gradient from the clear colour overhead to the fog colour, or without fog a
 //     lighter clear colour, at the horizon) where no mesh was drawn, else black; meshes with colour alpha
 //     below 1, blended back to front; world particles as camera-facing soft sprites; world-space canvases.
-//     Only the main camera (Camera::main()) is drawn; without one the view is black.
+//     The enabled camera of the greatest depth is drawn (cameras cover the whole screen); without one the view
+//     is black.
 //  4. Upscale (linear) to the target, then the screen-space UI at the target's full resolution.
 // Shading: albedo = vertex colour x renderer colour (colours above 1 are held at 1); light = ambientLight +
 // sun colour (Light::finalColor) x max(0, N.L) x shadow, N.L taken per vertex (for the flat-shaded low-poly
