@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
 #include "platform/services/persistent_id.h"
+#include "platform/services/service_answer.h"
 
 namespace pl {
 namespace {
@@ -20,12 +21,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kLogName = "Leaderboard";
-constexpr std::size_t kMaxTokenLength = 4096;
-
-bool IsToken(const std::string& t) {
-    return !t.empty() && t.size() <= kMaxTokenLength &&
-           std::all_of(t.begin(), t.end(), [](char c) { return c > 0x20 && c < 0x7F; });
-}
+using service_answer::IsToken;
+using service_answer::ParseObject;
 
 bool ReadInt32(const json& j, const char* field, int& into) {
     const auto it = j.find(field);
@@ -42,19 +39,6 @@ bool ReadInt32(const json& j, const char* field, int& into) {
     return true;
 }
 
-// Parses an answer body as a JSON object; invalid JSON (including invalid UTF-8) is reported, never thrown.
-bool ParseObject(const std::string& body, json& out, std::string& why) {
-    out = json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        why = "the answer is not valid JSON";
-        return false;
-    }
-    if (!out.is_object()) {
-        why = "the answer is not a JSON object";
-        return false;
-    }
-    return true;
-}
 
 bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& entries, std::string& why) {
     json j;

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
 #include "platform/services/persistent_id.h"
+#include "platform/services/service_answer.h"
 
 namespace pl {
 namespace {
@@ -22,26 +23,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kLogName = "Online services";
-constexpr std::size_t kMaxTokenLength = 4096;
+using service_answer::IsToken;
+using service_answer::ParseObject;
 
-bool IsToken(const std::string& t) {
-    return !t.empty() && t.size() <= kMaxTokenLength &&
-           std::all_of(t.begin(), t.end(), [](char c) { return c > 0x20 && c < 0x7F; });
-}
-
-// Parses an answer body as a JSON object; invalid JSON (including invalid UTF-8) is reported, never thrown.
-bool ParseObject(const std::string& body, json& out, std::string& why) {
-    out = json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        why = "the answer is not valid JSON";
-        return false;
-    }
-    if (!out.is_object()) {
-        why = "the answer is not a JSON object";
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 

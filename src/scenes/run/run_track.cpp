@@ -187,29 +187,18 @@ struct Piece {
     CoinSpawner* coins = nullptr;
 };
 
-// A slot's base, tilted down the slope: its first child is the normal piece, its move point at the far end.
-Piece Slot(Scene& s, const RunParts& parts, const std::string& name, const Vector3& at, std::uint32_t seed,
-           const Template& coin) {
-    Piece p;
-    GameObject& base = s.CreateObject(name);
-    base.transform().SetPositionAndRotation(at, Euler(kSlopePitch, 0.f, 0.f));
-    GameObject& content = s.CreateObject(name + "Piece", &base);
-    NormalLook(s, name, content, seed);
-    DecoratePiece(s, content, parts);
-    p.points = SpawnPoints(s, name, content, seed * 31u + 7u);
-    p.coins = &Coins(s, name, content, coin);
-    p.root = &base;
-    p.content = &content;
-    return p;
-}
+using PieceLook = void (*)(Scene&, const std::string&, GameObject&, std::uint32_t);
 
-Piece Alternative(Scene& s, const RunParts& parts, const std::string& name, const Vector3& park, std::uint32_t seed,
-                  const Template& coin) {
+// A piece tilted down the slope at `at`: its root, and under it the piece's content (the look, the decor, the
+// spawn points and the coin spawner). For a slot the root is the base, whose first child is the normal piece;
+// an alternative piece is parked at `at` until a layout moves it in.
+Piece BuildPiece(Scene& s, const RunParts& parts, const std::string& name, const Vector3& at, std::uint32_t seed,
+                 const Template& coin, PieceLook look) {
     Piece p;
     GameObject& root = s.CreateObject(name);
-    root.transform().SetPositionAndRotation(park, Euler(kSlopePitch, 0.f, 0.f));
+    root.transform().SetPositionAndRotation(at, Euler(kSlopePitch, 0.f, 0.f));
     GameObject& content = s.CreateObject(name + "Piece", &root);
-    GladeLook(s, name, content, seed);
+    look(s, name, content, seed);
     DecoratePiece(s, content, parts);
     p.points = SpawnPoints(s, name, content, seed * 31u + 7u);
     p.coins = &Coins(s, name, content, coin);
@@ -228,12 +217,12 @@ GameObject& MovePoint(Scene& s, const std::string& name, GameObject& base) {
 
 void BuildTrack(Scene& s, RunParts& parts) {
     const Template coin = CoinTemplate();
-    Piece p1 = Slot(s, parts, "Platform1", {0.f, 0.f, 0.f}, 11u, coin);
+    Piece p1 = BuildPiece(s, parts, "Platform1", {0.f, 0.f, 0.f}, 11u, coin, NormalLook);
     GameObject& move1 = MovePoint(s, "MovePoint1", *p1.root);
-    Piece p2 = Slot(s, parts, "Platform2", move1.transform().position(), 23u, coin);
+    Piece p2 = BuildPiece(s, parts, "Platform2", move1.transform().position(), 23u, coin, NormalLook);
     GameObject& move2 = MovePoint(s, "MovePoint2", *p2.root);
-    Piece p3 = Alternative(s, parts, "Platform3", kParkAlt3, 37u, coin);
-    Piece p4 = Alternative(s, parts, "Platform4", kParkAlt4, 41u, coin);
+    Piece p3 = BuildPiece(s, parts, "Platform3", kParkAlt3, 37u, coin, GladeLook);
+    Piece p4 = BuildPiece(s, parts, "Platform4", kParkAlt4, 41u, coin, GladeLook);
     parts.platform1 = p1.root;
     parts.platform2 = p2.root;
     parts.platform3 = p3.root;
