@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/input/scene_press.h"
@@ -80,14 +81,12 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
 }
 
 bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    const FileRead read = ReadRegularFile(file);
+    if (!read.ok()) {
+        error = file.string() + ": cannot be read: " + read.why;
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseInputScript(ss.str(), file.string(), out, error);
+    return ParseInputScript(read.text, file.string(), out, error);
 }
 
 InputScript::InputScript(std::vector<ScriptEvent> events) : events_(std::move(events)) {}

@@ -1,12 +1,10 @@
 #include "scenes/dialogue_table.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <system_error>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl::scenes {
@@ -74,12 +72,9 @@ DialogueTable DialogueTable::LoadFile(const std::filesystem::path& file) {
         Log::Error("Dialogue: using the built-in lines, " + file.string() + " " + reason);
         return BuiltIn();
     };
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return refuse("does not exist");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refuse("cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const FileRead read = ReadRegularFile(file);
+    if (!read.ok()) return refuse("cannot be read: " + read.why);
+    const nlohmann::json j = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return refuse("is not valid JSON");
     const auto boxes = j.is_object() ? j.find("boxes") : j.end();
     if (!j.is_object() || boxes == j.end() || !boxes->is_object()) return refuse("has no \"boxes\" object");

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl::scenes {
@@ -123,14 +124,13 @@ std::optional<std::vector<Row>> ParseRows(std::string_view text, std::string_vie
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, const char* table) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(std::string(table) + " " + file.string() + ": cannot be read; using the built-in table");
+    FileRead read = ReadRegularFile(file);
+    if (!read.ok()) {
+        Log::Error(std::string(table) + " " + file.string() + ": cannot be read (" + read.why +
+                   "); using the built-in table");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(read.text);
 }
 
 template <class Row, class Parse>

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl::scenes {
@@ -94,14 +95,12 @@ std::optional<std::vector<Quest>> ParseQuestTable(std::string_view text, std::st
 }
 
 std::vector<Quest> LoadQuestTable(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Quest table " + file.string() + ": cannot be read; using the built-in table");
+    const FileRead read = ReadRegularFile(file);
+    if (!read.ok()) {
+        Log::Error("Quest table " + file.string() + ": cannot be read (" + read.why + "); using the built-in table");
         return BuiltInQuestTable();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (std::optional<std::vector<Quest>> rows = ParseQuestTable(text.str(), file.string())) return std::move(*rows);
+    if (std::optional<std::vector<Quest>> rows = ParseQuestTable(read.text, file.string())) return std::move(*rows);
     Log::Error("Quest table " + file.string() + ": using the built-in table");
     return BuiltInQuestTable();
 }

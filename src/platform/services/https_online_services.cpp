@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/application.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
 #include "platform/services/persistent_id.h"
@@ -73,11 +74,13 @@ struct HttpsOnlineServices::Impl {
 
     void LoadKept() {
         const fs::path file = KeptFile();
-        std::error_code ec;
-        if (!fs::exists(file, ec)) return;
-        std::ifstream in(file, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        const FileRead read = ReadRegularFile(file);
+        if (read.missing()) return;
+        if (!read.ok()) {
+            Log::Warning("Remote Config: ignoring the kept configuration " + file.string() + ": " + read.why);
+            return;
+        }
+        json j = json::parse(read.text, nullptr, /*allow_exceptions=*/false);
         const bool valid = !j.is_discarded() && j.is_object() &&
                            std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_object(); });
         if (!valid) {

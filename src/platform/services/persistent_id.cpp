@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl {
@@ -70,13 +70,15 @@ std::string LoadOrCreatePersistentId(const fs::path& folder, std::string_view fi
                                      std::string_view idName) {
     const fs::path file = folder / fileName;
     const std::string head = std::string(logName) + ": ";
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    FileRead read = ReadRegularFile(file, 4096);
+    if (read.ok()) {
+        std::string& text = read.text;
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
         if (IsUuid(text)) return text;
         Log::Warning(head + file.string() + " holds no " + std::string(idName) + "; making a new one");
+    } else if (!read.missing()) {
+        Log::Warning(head + "cannot read the " + std::string(idName) + " from " + file.string() + ": " + read.why +
+                     "; making a new one");
     }
     const std::string id = NewUuid();
     if (!ReplaceFileWhole(file, id + "\n"))

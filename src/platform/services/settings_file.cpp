@@ -1,12 +1,10 @@
 #include "platform/services/settings_file.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
 #include "platform/core/application.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl {
@@ -21,14 +19,11 @@ std::optional<nlohmann::json> ReadSettingsFile(const std::filesystem::path& file
         LogIgnoredSettingsFile(logName, file, reason);
         return std::nullopt;
     };
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refuse("it cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return refuse("it cannot be read");
+    const FileRead read = ReadRegularFile(file);
+    if (read.missing()) return std::nullopt;
+    if (!read.ok()) return refuse(read.why);
 
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json j = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return refuse("it is not valid JSON");
     if (!j.is_object()) return refuse("it is not a JSON object");
     return j;

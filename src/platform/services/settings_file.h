@@ -12,7 +12,8 @@ namespace pl {
 [[nodiscard]] std::filesystem::path SettingsFilePath(const char* environmentVariable, const char* fileName);
 
 // The JSON object in `file`. Nothing, without a log line, when there is no such file; nothing after
-// LogIgnoredSettingsFile when it cannot be read, is not valid JSON or is not an object.
+// LogIgnoredSettingsFile when it is not a regular file (a directory, FIFO, ...), is too large, cannot be read,
+// is not valid JSON or is not an object.
 [[nodiscard]] std::optional<nlohmann::json> ReadSettingsFile(const std::filesystem::path& file,
                                                              std::string_view logName);
 

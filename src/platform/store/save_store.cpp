@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/application.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl {
@@ -207,37 +208,8 @@ std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& fold
     return std::nullopt;
 }
 
-enum class ReadResult { Missing, Read, Unreadable };
-
-ReadResult ReadWhole(const std::filesystem::path& file, std::string& out, std::string& why) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        why = "cannot open: " + ErrnoText(errno);
-        return ReadResult::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a regular file";
-        return ReadResult::Unreadable;
-    }
-    out.clear();
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = "cannot read: " + ErrnoText(errno);
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Read;
-}
+// The save file is refused above this size (and kept aside like any unreadable file).
+constexpr std::size_t kSaveFileCap = std::size_t{64} << 20;
 
 template <class T>
 std::optional<T> IntegerIn(const json& v) {
@@ -362,15 +334,16 @@ void SaveStore::Open(const std::filesystem::path& folder) {
 
 void SaveStore::ReadFile() {
     const std::filesystem::path file = FilePath();
-    std::string text, why;
-    const ReadResult read = ReadWhole(file, text, why);
-    if (read == ReadResult::Missing) {
+    FileRead read = ReadRegularFile(file, kSaveFileCap);
+    if (read.missing()) {
         Log::Info("Save store: no file at " + file.string() + "; starting empty");
         return;
     }
+    const std::string& text = read.text;
+    std::string why = read.why;
 
     json root;
-    if (read == ReadResult::Read) {
+    if (read.ok()) {
         try {
             root = json::parse(text);
             if (!root.is_object())

@@ -468,7 +468,7 @@ TEST_F(SaveStoreTest, AFolderInPlaceOfTheFileIsKeptAside) {
     EXPECT_EQ(store.Count(), 0u);
     ASSERT_EQ(KeptFiles().size(), 1u);
     EXPECT_TRUE(fs::is_directory(KeptFiles()[0] / "x"));
-    EXPECT_TRUE(AnyLineHas(Log::Warnings(), File().string(), "not a regular file"));
+    EXPECT_TRUE(AnyLineHas(Log::Warnings(), File().string(), "it is a directory"));
     ASSERT_TRUE(store.Write());
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl {
@@ -18,9 +19,12 @@ struct GlFontAtlas::Face {
     int ascent = 0, descent = 0, lineGap = 0;  // font units
 
     bool Load(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return false;
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const FileRead read = ReadRegularFile(file, std::size_t{64} << 20);
+        if (!read.ok()) {
+            if (!read.missing()) Log::Warning("Font " + file.string() + " is not used: " + read.why);
+            return false;
+        }
+        data.assign(read.text.begin(), read.text.end());
         if (data.empty()) return false;
         const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return false;
