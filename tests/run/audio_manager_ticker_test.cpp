@@ -91,6 +91,7 @@ struct TickCase {
     float tickTime;
     int frames;
     std::vector<int> expectFrames;  // frames (1-based) on which a tick came
+    float frameLength = 1.f / 120.f;
 };
 
 TEST(SharedTick, TicksOnTheFirstFrameAtOrAfterTheInterval) {
@@ -99,6 +100,12 @@ TEST(SharedTick, TicksOnTheFirstFrameAtOrAfterTheInterval) {
         {1.f, 0.2f, 100, {}},
         {0.f, 0.2f, 100, {}},
         {1.f, 0.f, 3, {1, 2, 3}},
+        // Frame lengths that sum exactly: a timer that reaches the interval ticks on that frame.
+        {1.f, 0.5f, 6, {2, 4, 6}, 0.25f},
+        {1.f, 0.5f, 8, {4, 8}, 0.125f},
+        {0.5f, 0.25f, 6, {2, 4, 6}, 0.25f},
+        // The time past the interval is dropped, not carried into the next one.
+        {1.f, 0.4f, 6, {2, 4, 6}, 0.3f},
     };
     for (const TickCase& c : cases) {
         Engine engine;
@@ -108,12 +115,12 @@ TEST(SharedTick, TicksOnTheFirstFrameAtOrAfterTheInterval) {
         Subscription sub = Ticker::OnTickAction.Subscribe([&] { ticks.push_back(static_cast<int>(Time::frameCount())); });
         Time::SetTimeScale(c.timeScale);
         Application::targetFrameRate = -1;
-        for (int f = 0; f < c.frames; ++f) engine.Frame(1.f / 120.f);
+        for (int f = 0; f < c.frames; ++f) engine.Frame(c.frameLength);
         EXPECT_EQ(Application::targetFrameRate, 120) << "held on every frame, also at time scale 0";
         if (c.timeScale == 0.f) {
             EXPECT_TRUE(ticks.empty());
         } else if (!c.expectFrames.empty()) {
-            EXPECT_EQ(ticks, c.expectFrames);
+            EXPECT_EQ(ticks, c.expectFrames) << "tick " << c.tickTime << " s, frames of " << c.frameLength << " s";
         } else {
             ASSERT_GE(ticks.size(), 3u);
             for (std::size_t k = 1; k < ticks.size(); ++k) {

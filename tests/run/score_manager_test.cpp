@@ -6,6 +6,8 @@
 #include "platform/services/fake_leaderboard_client.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
+#include "platform/core/time.h"
+#include "run/movement.h"
 #include "run/score_manager.h"
 
 namespace pl {
@@ -114,7 +116,28 @@ TEST(Score, CoinsDoubleAndBankWithoutGuards) {
     EXPECT_EQ(Saves::LoadFloat("Coins"), 124.f);
 }
 
-TEST(Score, SecondManagerRemovesItselfAndTheRampRaisesTheSpeed) {
+TEST(Score, TheRampRaisesTheRiderSpeedPerSecondOfGameTime) {
+    struct Case {
+        float timeScale;
+        float frameLength;
+        int frames;
+        float expectGain;  // 0.8 per second of scaled time
+    };
+    for (const Case c : {Case{1.f, 0.01f, 100, 0.8f}, Case{1.f, 1.f / 60.f, 120, 1.6f}, Case{0.5f, 0.02f, 100, 0.8f},
+                         Case{0.f, 0.02f, 50, 0.f}}) {
+        ScoreWorld w;
+        Movement& mov = w.rider->AddComponent<Movement>();
+        mov.SetEnabled(false);  // its own steering cost is not under test
+        mov.playerSpeed = 100.f;
+        w.sm->mov = &mov;
+        Time::SetTimeScale(c.timeScale);
+        for (int k = 0; k < c.frames; ++k) w.engine.Frame(c.frameLength);
+        EXPECT_NEAR(mov.playerSpeed - 100.f, c.expectGain, 1e-3f)
+            << "time scale " << c.timeScale << ", frames of " << c.frameLength << " s";
+    }
+}
+
+TEST(Score, SecondManagerRemovesItself) {
     ScoreWorld w;
     ScoreManager* first = ScoreManager::i.get();
     Ref<ScoreManager> second(&w.engine.activeScene().CreateObject("Second").AddComponent<ScoreManager>());

@@ -25,6 +25,10 @@ public:
         if (onUpdate) onUpdate(*this);
     }
     void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
+    Routine NextFrameMark() {
+        co_await NextFrame();
+        calls.push_back(id + ".routine");
+    }
     void OnDisable() override { calls.push_back(id + ".OnDisable"); }
     void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
 };
@@ -135,6 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       [](Scene&) { SceneManager::LoadScene(1); }, kOneFrame,
                       {"a.Update", "a.LateUpdate", "b.Awake", "b.OnEnable"}},
+        LifecycleCase{"RoutinesResumeAfterUpdateAndBeforeLateUpdate",
+                      [](Scene& s) { AddProbe(s.CreateObject("a"), "a"); },
+                      [](Scene& s) {
+                          Probe& a = *s.Find("a")->GetComponent<Probe>();
+                          a.StartRoutine(a.NextFrameMark());
+                      },
+                      kOneFrame, {"a.Update", "a.routine", "a.LateUpdate"}},
         LifecycleCase{"DestroyingAComponentLeavesTheObject",
                       [](Scene& s) {
                           GameObject& go = s.CreateObject("a");

@@ -44,6 +44,22 @@ TEST(Routines, WaitRunsOnScaledTime) {
     }
 }
 
+// Frame lengths whose float sums fall short of or pass the wait by a rounding error: a 0.5 s wait resumes on
+// the frame that brings the summed game time to 0.5 s, neither a frame early nor a frame late.
+TEST(Routines, WaitResumesOnTheFrameThatCompletesIt) {
+    struct Case {
+        float frameLength;
+        int expectFrame;
+    };
+    for (const Case c : {Case{1.f / 120.f, 60}, Case{0.01f, 50}, Case{1.f / 60.f, 30}, Case{0.02f, 25},
+                         Case{1.f / 30.f, 15}, Case{0.1f, 5}, Case{0.125f, 4}}) {
+        Fixture f;
+        f.w->StartRoutine(f.w->WaitThenMark(0.5));
+        for (int i = 0; i < 100; ++i) f.engine.Frame(c.frameLength);
+        EXPECT_EQ(f.w->resumedAtFrame, c.expectFrame) << "frames of " << c.frameLength << " s";
+    }
+}
+
 TEST(Routines, DroppedWhenObjectDeactivatedOrDestroyedOrStopped) {
     struct Case {
         const char* what;

@@ -244,12 +244,13 @@ TEST_P(PhysicsTriggerTable, EntersOnceOnBothSides) {
         if (c.move) c.move(scene, frame);
         engine.Frame(kStep);
     }
-    EXPECT_EQ(onZone.triggers, c.expectEnters);
-    EXPECT_EQ(onVisitor.triggers, c.expectEnters);
     EXPECT_EQ(onZone.collisions + onVisitor.collisions, 0);
-    if (c.expectEnters > 0) {
-        EXPECT_EQ(onZone.triggeredBy[0].get(), visitor.GetComponent<Collider>());
-        EXPECT_EQ(onVisitor.triggeredBy[0].get(), zone.GetComponent<Collider>());
+    // The counts received decide whether there is an entry to read: a fault that delivers none fails here.
+    ASSERT_EQ(onZone.triggeredBy.size(), static_cast<std::size_t>(c.expectEnters));
+    ASSERT_EQ(onVisitor.triggeredBy.size(), static_cast<std::size_t>(c.expectEnters));
+    for (std::size_t k = 0; k < onZone.triggeredBy.size(); ++k) {
+        EXPECT_EQ(onZone.triggeredBy[k].get(), visitor.GetComponent<Collider>());
+        EXPECT_EQ(onVisitor.triggeredBy[k].get(), zone.GetComponent<Collider>());
     }
 }
 
