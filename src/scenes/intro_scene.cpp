@@ -1,4 +1,5 @@
-// The intro: the title, a tap to start, and the player's name asked once before the lobby.
+// The intro: the title, a tap to start, and the player's name asked once before the lobby; right after that
+// first name the tutorial run is offered (once: a player with a name never sees the offer again).
 #include "lobby/enter_lobby_script.h"
 #include "lobby/name_input_script.h"
 #include "lobby/framerate_cap.h"
@@ -75,6 +76,17 @@ void BuildIntroScene(Scene& s) {
     namePanel.SetActive(false);
     names.nameInput = &typed;
 
+    // The tutorial offer, shown in the name panel's place once the first name is saved.
+    Image& offerImg = kit::Panel(s, "TutorialOffer", ui, {0.5f, 0.45f}, {640.f, 300.f}, {0.08f, 0.12f, 0.22f, 0.85f});
+    GameObject& offer = offerImg.gameObject();
+    kit::Label(s, "TutorialOfferText", offer, {0.5f, 0.75f}, {600.f, 100.f}, "New on the slope?\nLearn the moves first.",
+               32.f);
+    Button& learn = kit::TextButton(s, "TutorialOfferButton", offer, {0.5f, 0.22f}, {260.f, 60.f}, "Tutorial",
+                                    {0.95f, 0.45f, 0.15f, 1.f}, {-150.f, 0.f});
+    Button& skip = kit::TextButton(s, "SkipTutorialButton", offer, {0.5f, 0.22f}, {260.f, 60.f}, "Skip",
+                                   {0.25f, 0.3f, 0.42f, 1.f}, {150.f, 0.f});
+    offer.SetActive(false);
+
     // The advertisement service starts here, once per process, and loads the rewarded unit.
     AddAdsInitializer(s, &logic.AddComponent<RewardedAdsButton>(), nullptr);
 
@@ -111,8 +123,17 @@ void BuildIntroScene(Scene& s) {
         if (p) p->SetActive(true);
         if (in) in->ActivateInputField();
     });
-    names.OnNameConfirm.AddListener([l, p] {
+    Ref<GameObject> offerRef(&offer);
+    names.OnNameConfirm.AddListener([p, offerRef] {
         if (p) p->SetActive(false);
+        if (offerRef) offerRef->SetActive(true);
+    });
+    learn.onClick.AddListener([l, offerRef] {
+        if (offerRef) offerRef->SetActive(false);
+        if (l) l->StartLoadingScene2(kTutorial);
+    });
+    skip.onClick.AddListener([l, offerRef] {
+        if (offerRef) offerRef->SetActive(false);
         if (l) l->StartLoadingScene();
     });
     ok.onClick.AddListener([n] {

@@ -164,6 +164,11 @@ void BuildLobbyScene(Scene& s) {
     shopButton.onClick.AddListener([toRooms] {
         if (toRooms) toRooms->StartLoadingScene2(kShop);
     });
+    Button& tutorialButton = kit::TextButton(s, "TutorialButton", ui, {0.5f, 0.18f}, {220.f, 46.f}, "How to ride",
+                                             kPanel, {0.f, -88.f});
+    tutorialButton.onClick.AddListener([toRooms] {
+        if (toRooms) toRooms->StartLoadingScene2(kTutorial);
+    });
 
     // The day banner: shown on the first lobby of a new day, gone (with its object) on the same day.
     Image& banner = kit::Panel(s, "DayBanner", ui, {0.5f, 0.62f}, {420.f, 90.f}, {0.08f, 0.12f, 0.22f, 0.8f});

@@ -6,6 +6,7 @@
 #include "platform/input/pointer.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/text.h"
 #include "run/movement.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
@@ -35,6 +36,9 @@ TEST(GameFlow, IntroAsksTheNameOnceThenTheLobbyLeadsIntoTheRun) {
     ASSERT_TRUE(UI::Press("ConfirmNameButton"));
     frames(40);
     EXPECT_EQ(Saves::LoadString("Name"), "Kestrel");
+    ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kIntro) << "the first name is followed by the offer";
+    ASSERT_TRUE(UI::Press("SkipTutorialButton"));
+    frames(40);
     ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kLobby);
     EXPECT_EQ(Saves::LoadFloat("Coins"), 100.f);
     EXPECT_EQ(Saves::LoadFloat("Crystals"), 2.f);
@@ -42,6 +46,56 @@ TEST(GameFlow, IntroAsksTheNameOnceThenTheLobbyLeadsIntoTheRun) {
     frames(40);
     EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kRun);
     EXPECT_NE(FindObjectOfType<Movement>(true), nullptr);
+}
+
+// The tutorial run is reached from the offer after the first name and from the lobby's button; a name saved
+// before means no offer. The run shows its first guidance line and leads back to the lobby.
+TEST(GameFlow, TutorialIsOfferedAfterTheFirstNameAndFromTheLobby) {
+    struct Case {
+        const char* what;
+        bool named;  // a name saved before the intro
+        std::vector<const char*> presses;
+    };
+    const Case cases[] = {
+        {"offer after the first name", false, {"TutorialOfferButton"}},
+        {"lobby button", true, {"TutorialButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioDevice::UseNull();
+        SaveStore::Global().ResetForTests();
+        if (c.named) Saves::SaveString("Name", "Kestrel");
+        Screen::SetSize(1280, 720);
+        Pointer::Reset();
+        Engine engine;
+        scenes::RegisterScenes(engine);
+        ASSERT_TRUE(engine.LoadSceneNow(scenes::kIntro));
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
+        };
+        frames(2);
+        Pointer::Queue({PointerEvent::Type::Down, {640.f, 360.f}});
+        frames(1);
+        Pointer::Queue({PointerEvent::Type::Up, {640.f, 360.f}});
+        frames(40);
+        if (!c.named) {
+            UI::TypeText("Kestrel");
+            ASSERT_TRUE(UI::Press("ConfirmNameButton"));
+            frames(2);
+        } else {
+            ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kLobby) << "a saved name goes straight on";
+        }
+        for (const char* p : c.presses) ASSERT_TRUE(UI::Press(p)) << p;
+        frames(2);
+        ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kTutorial);
+        GameObject* guide = FindObject("TutorialText");
+        ASSERT_NE(guide, nullptr);
+        ASSERT_NE(guide->GetComponent<Text>(), nullptr);
+        EXPECT_NE(guide->GetComponent<Text>()->text.find("swipe down"), std::string::npos) << "the launch's line";
+        ASSERT_TRUE(UI::Press("LeaveTutorialButton"));
+        frames(2);
+        EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kLobby);
+    }
 }
 
 } // namespace

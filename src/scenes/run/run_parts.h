@@ -90,6 +90,9 @@ void BuildPools(Scene& s, RunParts& parts);
 // One mesh made of several meshes, each placed by its matrix (models made of a few shapes, in one draw).
 [[nodiscard]] MeshPtr MergeMeshes(const std::vector<std::pair<MeshPtr, Matrix4>>& pieces);
 
+// The tutorial run's guidance texts and its way back to the lobby.
+void BuildTutorialGuide(Scene& s, RunParts& parts);
+
 // The whole run scene; the tutorial run sets the defeat manager's tutorial flag.
 void BuildRunScene(Scene& s, bool tutorial);
 

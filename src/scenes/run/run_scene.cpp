@@ -48,6 +48,7 @@ void BuildRunScene(Scene& s, bool tutorial) {
     BuildDeathScreen(s, parts);
     BuildManagers(s, parts);
     BuildElder(s, parts);
+    if (tutorial) BuildTutorialGuide(s, parts);
 }
 
 } // namespace pl::scenes::run
