@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <iostream>
 
@@ -12,14 +14,21 @@
 namespace pl::app {
 namespace {
 volatile std::sig_atomic_t signalled = 0;
-void OnSignal(int) { signalled = 1; }
+void OnSignal(int sig) { signalled = sig; }
 } // namespace
 
 bool SignalledToQuit() { return signalled != 0; }
 
 void InstallQuitSignals() {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // No SA_RESTART: a call blocked when the signal comes (an open or write that waits on a peer) returns
+    // EINTR instead of waiting again, so the loop gets to see the flag. SA_RESETHAND: the first signal asks for
+    // the orderly end; a second one, if that end itself is stuck, ends the process at once.
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
 }
 
 Session::Session(const Options& options) {

@@ -26,7 +26,8 @@ private:
     bool quit_ = false;
 };
 
-// Set by SIGINT/SIGTERM; host loops end their frame and quit in order.
+// Set by SIGINT/SIGTERM; host loops end their frame and quit in order. A blocked call is not restarted after
+// the signal, and a second signal ends the process at once.
 [[nodiscard]] bool SignalledToQuit();
 void InstallQuitSignals();
 

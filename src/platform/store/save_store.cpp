@@ -211,6 +211,45 @@ std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& fold
 // The save file is refused above this size (and kept aside like any unreadable file).
 constexpr std::size_t kSaveFileCap = std::size_t{64} << 20;
 
+// The JSON reader refuses a whole document for one number that no double can hold (-1e400, or 400 digits). So
+// that such a number costs only its own entry, each one outside a string is replaced by null (an unusable
+// value, which the entry check skips and names) before the text is parsed. Returns how many were replaced.
+std::size_t NullOverflowingNumbers(std::string& text) {
+    std::string out;
+    std::size_t replaced = 0, copied = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        std::size_t end = i;
+        while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) != nullptr && text[end] != '\0') ++end;
+        const std::string token = text.substr(i, end - i);
+        char* parsedEnd = nullptr;
+        const double d = std::strtod(token.c_str(), &parsedEnd);
+        if (parsedEnd == token.c_str() + token.size() && std::isinf(d)) {
+            out.append(text, copied, i - copied);
+            out += "null";
+            copied = end;
+            ++replaced;
+        }
+        i = end - 1;
+    }
+    if (replaced > 0) {
+        out.append(text, copied, std::string::npos);
+        text = std::move(out);
+    }
+    return replaced;
+}
+
 template <class T>
 std::optional<T> IntegerIn(const json& v) {
     if (!v.is_number_integer()) return std::nullopt;
@@ -345,7 +384,9 @@ void SaveStore::ReadFile() {
     json root;
     if (read.ok()) {
         try {
-            root = json::parse(text);
+            std::string parsed = text;
+            NullOverflowingNumbers(parsed);
+            root = json::parse(parsed);
             if (!root.is_object())
                 why = "not a JSON object";
             else if (const auto f = root.find("format");

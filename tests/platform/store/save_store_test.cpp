@@ -505,6 +505,10 @@ TEST_F(SaveStoreTest, BadEntriesAreSkippedTheGoodOnesKeptAndTheFileCopiedAside) 
         {"k":"NoValue","t":"text"},
         {"k":"BadHex","t":"text","vh":"zz"},
         {"k":"BadBits","t":"float","bits":-1},
+        {"k":"Below","t":"float","v":-1e400},
+        {"k":"Over","t":"int","v":1E+400},
+        {"k":"Digits","t":"int","v":)" + std::string(400, '9') + R"(},
+        {"k":"Text -1e400","t":"text","v":"-1e400 \" 1e999"},
         {"t":"int","v":1},
         {"k":"Coins","t":"float","v":1.0},
         7
@@ -513,18 +517,20 @@ TEST_F(SaveStoreTest, BadEntriesAreSkippedTheGoodOnesKeptAndTheFileCopiedAside) 
     SaveStore store;
     store.Open(folder_);
 
-    EXPECT_EQ(store.Count(), 5u);
+    EXPECT_EQ(store.Count(), 6u);
+    EXPECT_EQ(store.LoadString("Text -1e400"), "-1e400 \" 1e999");
     EXPECT_EQ(store.LoadFloat("Coins"), 120.5f);
     EXPECT_EQ(store.LoadInt("Level"), 4);
     EXPECT_EQ(store.LoadString("Name"), "Ann");
     EXPECT_EQ(store.LoadString("\xffK"), "\xc3\x28");
     EXPECT_TRUE(store.LoadBool("ElderFound"));
-    for (const char* key : {"Big", "Fraction", "Huge", "AsText", "Flag", "Odd", "NoValue", "BadHex", "BadBits"}) {
+    for (const char* key : {"Big", "Fraction", "Huge", "AsText", "Flag", "Odd", "NoValue", "BadHex", "BadBits", "Below",
+                            "Over", "Digits"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(store.HasKey(key));
         EXPECT_TRUE(AnyLineHas(Log::Warnings(), "\"" + std::string(key) + "\""));
     }
-    EXPECT_EQ(Log::Warnings().size(), 12u + 1u);  // one per skipped entry and one summary
+    EXPECT_EQ(Log::Warnings().size(), 15u + 1u);  // one per skipped entry and one summary
     EXPECT_TRUE(fs::exists(File()));
     EXPECT_EQ(ReadText(File()), text);
     const auto kept = KeptFiles();
