@@ -1,6 +1,7 @@
 // The quest table file and the scene pieces built from it: the cabin's board with its bag, and the run's board
 // with the results screen's panel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -82,7 +83,7 @@ TEST(QuestTable, MalformedTextIsRefusedWithAReason) {
     EXPECT_TRUE(AnyLineHas(Log::Warnings(), "unknown reward type \"Gems\""));
 
     Log::Clear();
-    const std::filesystem::path bad = std::filesystem::temp_directory_path() / "powderline_quests_bad.json";
+    const std::filesystem::path bad = std::filesystem::temp_directory_path() / ("powderline_quests_bad-" + std::to_string(::getpid()) + ".json");
     std::ofstream(bad) << "[]";
     EXPECT_EQ(scenes::LoadQuestTable(bad).size(), scenes::BuiltInQuestTable().size());
     EXPECT_EQ(scenes::LoadQuestTable(bad / "missing").size(), scenes::BuiltInQuestTable().size());

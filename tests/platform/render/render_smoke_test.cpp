@@ -21,7 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "render/render_demo_scene.h"
+#include "platform/render/render_demo_scene.h"
 
 namespace pl {
 namespace {
