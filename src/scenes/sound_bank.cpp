@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "platform/audio/synth.h"
@@ -208,11 +211,25 @@ AudioClipPtr Master(Track& t, std::string_view name, bool stereo, float drive, f
 
 // --- music -----------------------------------------------------------------------------------------------
 
+// Tempo and length of a piece: every piece is `bars` bars of four beats, stereo, at kMusicRate.
+struct Form {
+    float bpm;
+    int bars;
+    [[nodiscard]] double seconds() const { return StepSequencer(bpm, 4).barSeconds() * bars; }
+    // The frames of a track of this length (as Track rounds them).
+    [[nodiscard]] std::size_t frames() const {
+        return static_cast<std::size_t>(std::max(0.0, std::round(seconds() * kMusicRate)));
+    }
+};
+constexpr Form kColdline{84.f, 8};
+constexpr Form kAbyss2{128.f, 16};
+constexpr Form kAmenBreak{106.f, 8};
+
 // "Coldline": 84 bpm, A minor; a cold pad (Am9, Fmaj9, Dm9, Em7, two bars each), an FM bell melody with echo, a
 // quiet plucked arpeggio, a soft kick, rim and hats, and a sine bass. 8 bars, 22.9 s.
 AudioClipPtr MakeColdline() {
-    const StepSequencer seq(84.f, 4);
-    const int bars = 8;
+    const StepSequencer seq(kColdline.bpm, 4);
+    const int bars = kColdline.bars;
     const double bar = seq.barSeconds();
     Noise rng(0xC01D);
     Track mix(kMusicRate, bar * bars, true);
@@ -271,8 +288,8 @@ AudioClipPtr MakeColdline() {
 // "Abyss2": 128 bpm, E minor (Em, C, G, D, a bar each); four-on-the-floor kick, claps, open hats on the
 // off-beats, a rolling 16th bass, a pumping pad; the second half adds a square arpeggio lead. 16 bars, 30 s.
 AudioClipPtr MakeAbyss2() {
-    const StepSequencer seq(128.f, 4);
-    const int bars = 16;
+    const StepSequencer seq(kAbyss2.bpm, 4);
+    const int bars = kAbyss2.bars;
     const double bar = seq.barSeconds();
     const double beat = seq.beatSeconds();
     Noise rng(0xAB55);
@@ -345,8 +362,8 @@ AudioClipPtr MakeAbyss2() {
 // bars with stutters, and a rising snare roll at the end; under it a reese bass (Bm, G, D, F#) and a dark pad.
 // 8 bars at 106 bpm, 18.1 s.
 AudioClipPtr MakeAmenBreak() {
-    const StepSequencer seq(106.f, 4);
-    const int bars = 8;
+    const StepSequencer seq(kAmenBreak.bpm, 4);
+    const int bars = kAmenBreak.bars;
     const double bar = seq.barSeconds();
     const double step = seq.stepSeconds();
     Noise rng(0xA3E7);
@@ -774,13 +791,15 @@ AudioClipPtr MakeDialogueBlip() {
 struct Recipe {
     SoundBank::Entry entry;
     AudioClipPtr (*make)();
+    Form form{0.f, 0};  // music only
 };
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
-        {{"Coldline", SoundBank::Kind::Music, true}, MakeColdline},
-        {{"Abyss2", SoundBank::Kind::Music, true}, MakeAbyss2},
-        {{"amen-break-pattern-for-breakcore_106bpm_B_minor", SoundBank::Kind::Music, true}, MakeAmenBreak},
+        {{"Coldline", SoundBank::Kind::Music, true}, MakeColdline, kColdline},
+        {{"Abyss2", SoundBank::Kind::Music, true}, MakeAbyss2, kAbyss2},
+        {{"amen-break-pattern-for-breakcore_106bpm_B_minor", SoundBank::Kind::Music, true}, MakeAmenBreak,
+         kAmenBreak},
         {{"coinPickup", SoundBank::Kind::Effect, false}, MakeCoinPickup},
         {{"bird", SoundBank::Kind::Effect, false}, MakeBird},
         {{"camera-13695", SoundBank::Kind::Effect, false}, MakeCamera},
@@ -797,14 +816,47 @@ const std::vector<Recipe>& Recipes() {
     return recipes;
 }
 
+const Recipe* RecipeOf(std::string_view name) {
+    for (const Recipe& r : Recipes())
+        if (r.entry.name == name) return &r;
+    return nullptr;
+}
+
+// Made clips, music being made, and the stand-ins handed out for it. Never destroyed: a thread that makes music
+// may still run while the process exits, and it only touches this and its own locals.
 struct Cache {
     std::mutex mutex;
     std::map<std::string, AudioClipPtr, std::less<>> clips;
+    std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> making;
+    std::map<std::string, AudioClipPtr, std::less<>> standIns;
 };
 
 Cache& TheCache() {
-    static Cache c;
-    return c;
+    static Cache* c = new Cache;
+    return *c;
+}
+
+// The future of a piece of music, made on its own thread; started on the first call. Needs the cache's lock.
+std::shared_future<AudioClipPtr> Making(Cache& cache, const Recipe& r) {
+    if (auto it = cache.making.find(r.entry.name); it != cache.making.end()) return it->second;
+    auto promise = std::make_shared<std::promise<AudioClipPtr>>();
+    std::shared_future<AudioClipPtr> made = promise->get_future().share();
+    cache.making.emplace(std::string(r.entry.name), made);
+    std::thread([&cache, promise, make = r.make, name = std::string(r.entry.name)] {
+        AudioClipPtr clip;
+        try {
+            clip = make();
+        } catch (...) {
+            clip = nullptr;  // the stand-in stays silent; Get gives null
+        }
+        {
+            std::lock_guard lock(cache.mutex);
+            if (clip) cache.clips.insert_or_assign(name, clip);
+            cache.making.erase(name);
+        }
+        promise->set_value(clip);
+    }).detach();
+    return made;
 }
 
 } // namespace
@@ -820,22 +872,44 @@ const std::vector<SoundBank::Entry>& SoundBank::Catalogue() {
 
 AudioClipPtr SoundBank::Get(std::string_view name) {
     Cache& cache = TheCache();
+    std::unique_lock lock(cache.mutex);
+    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+    const Recipe* r = RecipeOf(name);
+    if (!r) {
+        lock.unlock();
+        Log::Warning("SoundBank: no clip named \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    if (r->entry.kind == Kind::Music) {
+        const std::shared_future<AudioClipPtr> made = Making(cache, *r);
+        lock.unlock();
+        return made.get();
+    }
+    AudioClipPtr clip = r->make();
+    cache.clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+AudioClipPtr SoundBank::Music(std::string_view name) {
+    Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
-    for (const Recipe& r : Recipes()) {
-        if (r.entry.name != name) continue;
-        AudioClipPtr clip = r.make();
-        cache.clips.emplace(std::string(name), clip);
-        return clip;
+    const Recipe* r = RecipeOf(name);
+    if (!r || r->entry.kind != Kind::Music) {
+        Log::Warning("SoundBank: no music named \"" + std::string(name) + "\"");
+        return nullptr;
     }
-    Log::Warning("SoundBank: no clip named \"" + std::string(name) + "\"");
-    return nullptr;
+    if (auto it = cache.standIns.find(name); it != cache.standIns.end()) return it->second;
+    AudioClipPtr standIn =
+        AudioClip::StandIn(std::string(name), 2, kMusicRate, r->form.frames(), Making(cache, *r));
+    cache.standIns.emplace(std::string(name), standIn);
+    return standIn;
 }
 
 std::vector<AudioClipPtr> SoundBank::Clips(Kind kind) {
     std::vector<AudioClipPtr> out;
     for (const Entry& e : Catalogue())
-        if (e.kind == kind) out.push_back(Get(e.name));
+        if (e.kind == kind) out.push_back(kind == Kind::Music ? Music(e.name) : Get(e.name));
     return out;
 }
 
@@ -847,6 +921,7 @@ void SoundBank::Clear() {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     cache.clips.clear();
+    cache.standIns.clear();
 }
 
 } // namespace pl::scenes

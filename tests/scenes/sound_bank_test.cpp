@@ -59,6 +59,29 @@ TEST(SoundBankTest, EveryClipIsThereUnderItsExactName) {
     EXPECT_EQ(SoundBank::Clips(SoundBank::Kind::Effect).size(), 6u);
 }
 
+TEST(SoundBankTest, MusicStandInsMatchTheMadePieces) {
+    SoundBank::Clear();
+    for (const auto& e : SoundBank::Catalogue()) {
+        if (e.kind != SoundBank::Kind::Music) continue;
+        SCOPED_TRACE(std::string(e.name));
+        const AudioClipPtr early = SoundBank::Music(e.name);
+        ASSERT_NE(early, nullptr);
+        const AudioClipPtr made = SoundBank::Get(e.name);  // waits
+        ASSERT_NE(made, nullptr);
+        EXPECT_FALSE(made->isStandIn());
+        if (early->isStandIn()) {
+            EXPECT_EQ(early->Made(), made);
+            EXPECT_EQ(early->name(), made->name());
+            EXPECT_EQ(early->channels(), made->channels());
+            EXPECT_EQ(early->sampleRate(), made->sampleRate());
+            EXPECT_EQ(early->frames(), made->frames()) << "the stand-in's length is the piece's";
+        }
+        EXPECT_EQ(SoundBank::Music(e.name), made) << "once made, the piece itself";
+    }
+    Log::Clear();
+    EXPECT_EQ(SoundBank::Music("coinPickup"), nullptr) << "an effect is no music";
+}
+
 TEST(SoundBankTest, UnknownOrMiscasedNamesGiveNothing) {
     Log::Clear();
     EXPECT_EQ(SoundBank::Get("coldline"), nullptr);

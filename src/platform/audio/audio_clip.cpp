@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -52,6 +53,30 @@ AudioClipPtr AudioClip::FromFloat(std::string name, int channels, int sampleRate
         c->float_ = std::move(interleaved);
     }
     return c;
+}
+
+AudioClipPtr AudioClip::StandIn(std::string name, int channels, int sampleRate, std::size_t frames,
+                                std::shared_future<AudioClipPtr> made) {
+    const bool ok = Check(name, channels, sampleRate, frames * static_cast<std::size_t>(std::max(channels, 1)));
+    std::shared_ptr<AudioClip> c(
+        new AudioClip(std::move(name), ok ? channels : 1, ok ? sampleRate : 44100, Format::Int16));
+    if (ok) {
+        c->frames_ = frames;
+        c->int16_.assign(frames * static_cast<std::size_t>(channels), 0);
+    }
+    c->made_ = std::move(made);
+    return c;
+}
+
+AudioClipPtr AudioClip::Made() const {
+    if (!made_.valid() || made_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    return made_.get();
+}
+
+AudioClipPtr AudioClip::Resolve(AudioClipPtr clip) {
+    if (clip && clip->isStandIn())
+        if (AudioClipPtr made = clip->Made()) return made;
+    return clip;
 }
 
 float AudioClip::Sample(std::size_t frame, int channel) const {

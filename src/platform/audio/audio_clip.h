@@ -4,6 +4,7 @@
 // (AudioClipPtr); a device uploads a clip once and drops its copy when the last holder lets the clip go.
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ public:
     // Float samples are kept as given; values beyond ±1 are clipped when a device converts them.
     [[nodiscard]] static AudioClipPtr FromFloat(std::string name, int channels, int sampleRate,
                                                 std::vector<float> interleaved);
+
+    // A silent stand-in for a clip that is still being made (on another thread): the made clip's name, channel
+    // count, rate and length in frames, all samples 0. `made` gives the made clip once it is ready; sources
+    // play the made clip in its place as soon as it is (AudioSource::SetClip, PlayOneShot, and a sounding
+    // voice at the position it has reached). A made clip of another format or length is still taken.
+    [[nodiscard]] static AudioClipPtr StandIn(std::string name, int channels, int sampleRate, std::size_t frames,
+                                              std::shared_future<AudioClipPtr> made);
+    [[nodiscard]] bool isStandIn() const { return made_.valid(); }
+    // The made clip of a stand-in once it is ready, else null; null for a clip that is no stand-in. Never waits.
+    [[nodiscard]] AudioClipPtr Made() const;
+    // `clip` itself, or the made clip when `clip` is a stand-in whose clip is ready.
+    [[nodiscard]] static AudioClipPtr Resolve(AudioClipPtr clip);
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] int channels() const { return channels_; }
@@ -61,6 +74,7 @@ private:
     std::uint64_t id_;
     std::vector<std::int16_t> int16_;
     std::vector<float> float_;
+    std::shared_future<AudioClipPtr> made_;  // valid for stand-ins only
 };
 
 } // namespace pl

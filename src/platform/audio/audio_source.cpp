@@ -22,6 +22,7 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::SetClip(AudioClipPtr clip) {
+    clip = AudioClip::Resolve(std::move(clip));
     if (clip == clip_) return;
     clip_ = std::move(clip);
     if (main_) {
@@ -98,7 +99,7 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
         Release(oneShots_.front());
         oneShots_.erase(oneShots_.begin());
     }
-    oneShots_.push_back(NewVoice(std::move(clip), HoldAtLeastZero(volumeScale)));
+    oneShots_.push_back(NewVoice(AudioClip::Resolve(std::move(clip)), HoldAtLeastZero(volumeScale)));
     Send(oneShots_.back(), false);
 }
 
@@ -140,8 +141,32 @@ void AudioSource::Release(Voice& v) {
     v.id = AudioDevice::kNoVoice;
 }
 
+void AudioSource::TakeMadeClips() {
+    if (clip_ && clip_->isStandIn() && (!main_ || main_->clip == clip_)) clip_ = AudioClip::Resolve(clip_);
+    auto take = [](Voice& v) {
+        if (!v.clip->isStandIn()) return;
+        AudioClipPtr made = v.clip->Made();
+        if (!made) return;
+        Release(v);
+        v.clip = std::move(made);
+        v.generation = ~0u;  // started again on the device, at its position, by the next Send
+    };
+    if (main_) {
+        take(*main_);
+        if (clip_ && clip_->isStandIn()) clip_ = main_->clip;
+    }
+    for (Voice& v : oneShots_) take(v);
+}
+
 void AudioSource::Advance(double realDt) {
+    if (clip_ && clip_->isStandIn()) TakeMadeClips();
     if (!main_ && oneShots_.empty()) return;
+    if (main_ && main_->clip->isStandIn()) TakeMadeClips();
+    for (const Voice& v : oneShots_)
+        if (v.clip->isStandIn()) {
+            TakeMadeClips();
+            break;
+        }
     if (running()) {
         const std::uint64_t frame = Time::frameCount();
         const double step = frame == resumeFrame_ ? 0.0 : realDt * pitch_;

@@ -7,6 +7,9 @@
 // audio only through pitches that game code sets. A voice started during a frame moves on from the next frame.
 // This state is the same on every device (the null device included): the device only renders it.
 //
+// A stand-in clip (AudioClip::StandIn) plays silent until its made clip is ready; from that frame on the made
+// clip plays in its place, from the position the stand-in had reached.
+//
 // Held voices: a paused source, a source whose component is disabled or whose object is inactive, and a pitch of
 // 0 all hold every voice at its position. Pause is the caller's (isPlaying reads false, UnPause or Play ends
 // it); a disabled source resumes when enabled again; a pitch of 0 keeps isPlaying true and resumes as the pitch
@@ -88,6 +91,8 @@ private:
         unsigned generation = 0;  // the device generation that `id` belongs to
     };
 
+    // Swaps stand-in clips whose made clip is ready (the main clip and every voice, which keep their positions).
+    void TakeMadeClips();
     // Moves every sounding voice on by realDt × pitch, ends finished ones, sends the state to the device.
     void Advance(double realDt);
     [[nodiscard]] bool running() const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <string>
 #include <vector>
@@ -269,6 +270,33 @@ TEST_F(AudioSourceTest, SourcesCarryOnWhenTheDeviceChanges) {
     EXPECT_NE(AudioDevice::generation(), before);
     EXPECT_EQ(AudioDevice::Get().voiceCount(), 1);
     EXPECT_FLOAT_EQ(source->time(), 0.5f);
+}
+
+TEST_F(AudioSourceTest, StandInIsSwappedForItsMadeClipWhereItStands) {
+    std::promise<AudioClipPtr> making;
+    const AudioClipPtr standIn = AudioClip::StandIn("late", 1, 1000, 1000, making.get_future().share());
+    EXPECT_TRUE(standIn->isStandIn());
+    EXPECT_EQ(standIn->Made(), nullptr) << "not made yet";
+    EXPECT_DOUBLE_EQ(standIn->length(), 1.0);
+    EXPECT_EQ(standIn->Peak(), 0.f) << "silent";
+    source->loop = true;
+    source->SetClip(standIn);
+    source->Play();
+    source->PlayOneShot(standIn);
+    Frames(3);
+    EXPECT_EQ(source->clip(), standIn);
+    const float before = source->time();
+
+    const AudioClipPtr made = Clip("late", 1.0);
+    making.set_value(made);
+    Frames(1);
+    EXPECT_EQ(source->clip(), made);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), before + kDt) << "no restart";
+    EXPECT_EQ(AudioDevice::Get().voiceCount(), 2) << "the main voice and the one-shot, each started again once";
+    source->SetClip(nullptr);
+    source->SetClip(standIn);
+    EXPECT_EQ(source->clip(), made) << "a ready stand-in is set as its made clip";
 }
 
 TEST(AudioClipTest, BadInputGivesAnEmptyClip) {
