@@ -5,7 +5,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "daycycle/disable_when_not_visible.h"
 #include "platform/core/engine.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/store/save_store.h"
@@ -49,6 +51,20 @@ nlohmann::json ObjectsByTag() {
 
 } // namespace
 
+RendererCounts CountRenderers() {
+    RendererCounts n;
+    for (Scene* s : Engine::Get().loadedScenes())
+        for (const auto& o : s->objects()) {
+            if (!o->activeInHierarchy() || o->isMarkedForDestroy()) continue;
+            const MeshRenderer* r = o->GetComponent<MeshRenderer>();
+            if (!r || r->isMarkedForDestroy() || !r->mesh()) continue;
+            ++n.live;
+            if (r->enabled()) ++n.drawn;
+            else if (o->GetComponent<DisableWhenNotVisible>()) ++n.culled;
+        }
+    return n;
+}
+
 std::string BuildReportText(const ReportInput& in) {
     nlohmann::json r;
     r["frames"] = in.frames;
@@ -57,6 +73,8 @@ std::string BuildReportText(const ReportInput& in) {
     r["saved"] = SavedValues();
     r["log"] = {{"warnings", Log::Warnings()}, {"errors", Log::Errors()}};
     r["objects"] = ObjectsByTag();
+    const RendererCounts renderers = CountRenderers();
+    r["renderers"] = {{"live", renderers.live}, {"drawn", renderers.drawn}, {"culled", renderers.culled}};
     nlohmann::json pressables = nlohmann::json::array();
     for (const std::string& n : UI::Pressables()) pressables.push_back(n);
     for (const std::string& n : ScenePress::PressableObjects()) pressables.push_back(n);

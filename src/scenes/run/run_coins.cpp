@@ -2,6 +2,7 @@
 // its pickup, and a burst of gold sparks (inactive until the pickup).
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "daycycle/disable_when_not_visible.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
@@ -43,6 +44,7 @@ Template CoinTemplate() {
                         trigger.SetTrigger(true);
                         coin.AddComponent<MeshFilter>().sharedMesh = CoinMesh();
                         MeshRenderer& rend = coin.AddComponent<MeshRenderer>();
+                        coin.AddComponent<DisableWhenNotVisible>();
 
                         GameObject& part = s.CreateObject("part", &coin);
                         ParticleEffect& sparks = part.AddComponent<ParticleEffect>();

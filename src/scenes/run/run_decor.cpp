@@ -1,12 +1,20 @@
-// Decor of the track pieces and the obstacles: birds perched on posts along the banks, lamp pylons, a bent snow
-// cornice beyond one bank, the start banner (a distance sign), and the underslide triggers under the obstacles
-// that the rider can slide beneath. Nothing here stands in the ride lane (the rider reaches x -11.5..13).
+// Decor of the track pieces and the obstacles: perches along the banks that get fresh birds each time their
+// piece is laid on the track, lamp pylons with a spinning wind gauge and a blob shadow, a bent snow cornice
+// beyond one bank, the start banner (a distance sign that stays at the start), and the underslide triggers
+// under the obstacles that the rider can slide beneath. Nothing here stands in the ride lane (the rider
+// reaches x -11.5..13).
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "daycycle/disable_when_not_visible.h"
+#include "daycycle/optimize_mesh.h"
+#include "daycycle/pose_match.h"
+#include "daycycle/rotate_shadow.h"
+#include "daycycle/self_rotation.h"
+#include "daycycle/weight_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -41,6 +49,7 @@ const Color kLamp{1.f, 0.92f, 0.70f, 1.f};
 const Color kDrift{0.90f, 0.94f, 1.f, 1.f};
 const Color kBanner{0.10f, 0.30f, 0.62f, 1.f};
 const Color kBannerPole{0.92f, 0.92f, 0.95f, 1.f};
+const Color kPylonShadow{0.08f, 0.10f, 0.18f, 0.35f};
 
 // Local geometry of a piece: the banks' tops (y = 3) between |x| 17 and 23.
 constexpr float kBankX = kTrackWidth * 0.5f + 3.f;
@@ -89,49 +98,103 @@ AnimationClip FlightClip(const Ref<BirdBehaviour>& bird) {
     return clip;
 }
 
-void Bird(Scene& s, GameObject& piece, const std::string& name, float side, float z) {
+// The bird template: the body (its renderer is the day look), two wings that flap in flight, the glow (night
+// look) and the trail. The wings' feathers are culled out of view while they move; the body is not, since its
+// renderer is the bird's own day/night switch.
+Template BirdTemplate() {
+    return Template{"Bird", [](Scene& s) -> GameObject& {
+                        GameObject& bird = s.CreateObject("Bird");
+                        bird.AddComponent<MeshFilter>().sharedMesh = BirdBodyMesh();
+                        MeshRenderer& body = bird.AddComponent<MeshRenderer>();
+                        bird.transform().SetLocalScale(Vector3(kBirdScale));
+                        for (const float wing : {-1.f, 1.f}) {
+                            GameObject& w = s.CreateObject(wing < 0 ? "WingL" : "WingR", &bird);
+                            w.transform().SetLocalPosition({wing * 0.22f, 0.08f, -0.02f});
+                            GameObject& feathers =
+                                kit::MeshObject(s, w.name + "Feathers", MeshBuilder::Box({0.5f, 0.05f, 0.3f}, kFeather),
+                                                {wing * 0.25f, 0.f, 0.f}, &w);
+                            feathers.AddComponent<DisableWhenNotVisible>();
+                        }
+                        GameObject& glow =
+                            kit::MeshObject(s, "BirdGlow", MeshBuilder::Sphere(0.45f, 3, 8, kGlow), Vector3(0.f), &bird);
+                        glow.GetComponent<MeshRenderer>()->castShadows = false;
+                        glow.SetActive(false);
+                        GameObject& trail = s.CreateObject("BirdTrail", &bird);
+                        trail.transform().SetLocalPosition({0.f, 0.f, -0.4f});
+                        ParticleEffect& fx = trail.AddComponent<ParticleEffect>();
+                        fx.emissionRate = 14.f;
+                        fx.startLifetime = 0.6f;
+                        fx.startSpeed = 0.2f;
+                        fx.startSize = 0.12f;
+                        fx.maxParticles = 16;
+                        fx.startColor = Color{1.f, 1.f, 1.f, 0.7f};
+
+                        BirdBehaviour& b = bird.AddComponent<BirdBehaviour>();
+                        b.offset = kBirdOffset;
+                        b.rend = &body;
+                        b.light = &glow;
+                        b.trail = &trail;
+                        Animator& anim = bird.AddComponent<Animator>();
+                        anim.AddState("Fly", FlightClip(Ref<BirdBehaviour>(&b)));
+                        b.anim = &anim;
+                        return bird;
+                    }};
+}
+
+// A piece's perches. Every time the piece comes to rest at a new place on the track (and when it starts on the
+// track), each perch whose bird has flown or gone gets a new bird from the template; the bird's own draw
+// then keeps one in three. A piece parked off the track carries no birds. Runs late in the frame, after the
+// track spawner has moved and shown the piece.
+class BirdPerches : public Component {
+public:
+    struct Perch {
+        TransformRef seat;    // where a bird sits (its world pose is the bird's)
+        TransformRef target;  // where it flies to
+        Ref<BirdBehaviour> bird;
+    };
+    std::vector<Perch> perches;
+    Template bird;
+
+    void Start() override {
+        lastPosition_ = transform().position();
+        if (OnTrack()) Refill();
+    }
+    void LateUpdate() override {
+        const Vector3 now = transform().position();
+        if (pose::SamePosition(now, lastPosition_)) return;
+        lastPosition_ = now;
+        if (OnTrack()) Refill();
+    }
+    [[nodiscard]] unsigned passes() const override { return kLateUpdate; }
+
+private:
+    [[nodiscard]] bool OnTrack() const { return std::abs(transform().position().x) < kTrackWidth; }
+    void Refill() {
+        for (Perch& p : perches) {
+            if (!p.seat) continue;
+            if (p.bird && !p.bird->gameObject().isMarkedForDestroy() && !p.bird->isScared) continue;
+            GameObject& go = Instantiate(bird, p.seat->position(), p.seat->rotation(), p.seat.gameObject());
+            BirdBehaviour* b = go.GetComponent<BirdBehaviour>();
+            if (b) b->target = p.target;
+            p.bird = b;
+        }
+    }
+    Vector3 lastPosition_{0.f};
+};
+
+// A post on the bank, the flight target (up and away from the track, ahead of the perch) and the seat.
+BirdPerches::Perch Perch(Scene& s, GameObject& piece, const std::string& name, float side, float z) {
     const Vector3 perch{side * (kBankX - 1.f), kBankTop, z};
     GameObject& post = kit::MeshObject(s, name + "Post", MeshBuilder::Cylinder(0.12f, 1.6f, 5, kPost),
                                        perch + Vector3{0.f, 0.8f, 0.f}, &piece);
     post.transform().SetLocalRotation(Upright());
-
-    // The flight target: up and away from the track, ahead of the perch.
     GameObject& target = s.CreateObject(name + "Target", &piece);
     target.transform().SetLocalPosition(perch + Vector3{side * 30.f, 22.f, 45.f});
-
-    GameObject& bird =
-        kit::MeshObject(s, name, BirdBodyMesh(), perch + Vector3{0.f, 1.6f + 0.3f * kBirdScale, 0.f}, &piece);
+    GameObject& seat = s.CreateObject(name + "Seat", &piece);
+    seat.transform().SetLocalPosition(perch + Vector3{0.f, 1.6f + 0.3f * kBirdScale, 0.f});
     // Facing its flight, outwards and ahead.
-    bird.transform().SetLocalRotation(Upright() * Euler(0.f, side * 35.f, 0.f));
-    bird.transform().SetLocalScale(Vector3(kBirdScale));
-    for (const float wing : {-1.f, 1.f}) {
-        GameObject& w = s.CreateObject(wing < 0 ? "WingL" : "WingR", &bird);
-        w.transform().SetLocalPosition({wing * 0.22f, 0.08f, -0.02f});
-        kit::MeshObject(s, w.name + "Feathers", MeshBuilder::Box({0.5f, 0.05f, 0.3f}, kFeather),
-                        {wing * 0.25f, 0.f, 0.f}, &w);
-    }
-    GameObject& glow = kit::MeshObject(s, name + "Glow", MeshBuilder::Sphere(0.45f, 3, 8, kGlow), Vector3(0.f), &bird);
-    glow.GetComponent<MeshRenderer>()->castShadows = false;
-    glow.SetActive(false);
-    GameObject& trail = s.CreateObject(name + "Trail", &bird);
-    trail.transform().SetLocalPosition({0.f, 0.f, -0.4f});
-    ParticleEffect& fx = trail.AddComponent<ParticleEffect>();
-    fx.emissionRate = 14.f;
-    fx.startLifetime = 0.6f;
-    fx.startSpeed = 0.2f;
-    fx.startSize = 0.12f;
-    fx.maxParticles = 16;
-    fx.startColor = Color{1.f, 1.f, 1.f, 0.7f};
-
-    BirdBehaviour& b = bird.AddComponent<BirdBehaviour>();
-    b.offset = kBirdOffset;
-    b.target = target;
-    b.rend = bird.GetComponent<MeshRenderer>();
-    b.light = &glow;
-    b.trail = &trail;
-    Animator& anim = bird.AddComponent<Animator>();
-    anim.AddState("Fly", FlightClip(Ref<BirdBehaviour>(&b)));
-    b.anim = &anim;
+    seat.transform().SetLocalRotation(Upright() * Euler(0.f, side * 35.f, 0.f));
+    return {TransformRef(seat), TransformRef(target), {}};
 }
 
 // --- pods (lamp pylons), modelled with their up along local z ---------------------------------------------
@@ -150,9 +213,48 @@ MeshPtr PylonMesh() {
     return m;
 }
 
+// The wind gauge on a pylon's top: three cups on arms about a hub, spinning about the vertical; modelled with
+// its up along y (its object stands in the pylon's frame turned back upright).
+MeshPtr GaugeMesh() {
+    static const MeshPtr m = [] {
+        auto mesh = std::make_shared<Mesh>("WindGauge");
+        MeshBuilder::Append(*mesh, *MeshBuilder::Cylinder(0.07f, 0.5f, 5, kSteel), At({0.f, 0.25f, 0.f}));
+        for (int k = 0; k < 3; ++k) {
+            const float a = 120.f * static_cast<float>(k);
+            const Matrix4 turn = At(Vector3(0.f), {0.f, a, 0.f});
+            MeshBuilder::Append(*mesh, *MeshBuilder::Box({0.05f, 0.05f, 0.7f}, kSteel), turn * At({0.f, 0.5f, 0.35f}));
+            MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.13f, 3, 6, kLamp), turn * At({0.f, 0.5f, 0.72f}));
+        }
+        return mesh;
+    }();
+    return m;
+}
+
+// A dark disc round the pylon's foot, in the pylon's frame (its up along z).
+MeshPtr PylonShadowMesh() {
+    static const MeshPtr m = [] {
+        auto mesh = std::make_shared<Mesh>("PylonShadow");
+        MeshBuilder::Append(*mesh, *MeshBuilder::Cylinder(0.9f, 0.02f, 12, kPylonShadow), At({0.f, 0.f, 0.f}, {-90.f, 0.f, 0.f}));
+        return mesh;
+    }();
+    return m;
+}
+
 void Pod(Scene& s, GameObject& piece, const std::string& name, float side, float z) {
     GameObject& pod = kit::MeshObject(s, name, PylonMesh(), {side * (kBankX + 1.5f), kBankTop - 0.2f, z}, &piece);
     pod.AddComponent<PodBehaviour>().podE = pod;
+    pod.AddComponent<DisableWhenNotVisible>();
+    pod.AddComponent<OptimizeMesh>();
+    pod.AddComponent<WeightController>();
+    GameObject& gauge = kit::MeshObject(s, name + "Gauge", GaugeMesh(), {0.f, 0.f, 6.05f}, &pod);
+    gauge.transform().SetLocalRotation(Euler(-90.f, 0.f, 0.f));
+    gauge.AddComponent<SelfRotation>().Speed = side * 150.f;
+    gauge.AddComponent<DisableWhenNotVisible>();
+    GameObject& shadow = kit::MeshObject(s, name + "Shadow", PylonShadowMesh(), {0.f, 0.f, 0.25f}, &pod);
+    MeshRenderer& r = *shadow.GetComponent<MeshRenderer>();
+    r.castShadows = false;
+    r.receiveShadows = false;
+    shadow.AddComponent<RotateShadow>();
 }
 
 // --- the bent cornice: a drift beyond the right bank that curls up and away from the track ------------------
@@ -161,6 +263,7 @@ void Cornice(Scene& s, GameObject& piece, const std::string& name, float z) {
     GameObject& drift = kit::MeshObject(s, name, flat, {kBankX + 8.f, kBankTop - 0.3f, z}, &piece);
     drift.GetComponent<MeshRenderer>()->castShadows = false;
     drift.AddComponent<MeshCollider>().SetMesh(flat->vertices(), flat->triangles());
+    drift.AddComponent<WeightController>();
     CurveDeformer& bend = drift.AddComponent<CurveDeformer>();
     bend.deformationAxis = CurveDeformer::Axis::X;
     bend.curveScale = 6.f;
@@ -170,10 +273,9 @@ void Cornice(Scene& s, GameObject& piece, const std::string& name, float z) {
 // High enough that the following camera passes beneath it.
 constexpr float kBannerY = 12.5f;
 
-void DistanceSign(Scene& s, GameObject& piece, const std::string& name, float z) {
-    GameObject& sign = s.CreateObject(name, &piece);
-    sign.transform().SetLocalPosition({0.f, 0.f, z});
-    sign.transform().SetLocalRotation(Upright());
+GameObject& DistanceSign(Scene& s, const std::string& name, const Vector3& at) {
+    GameObject& sign = s.CreateObject(name);
+    sign.transform().SetPosition(at);
     // Everything that shows belongs to the sign's canvas object, so a sign that is not shown leaves nothing.
     GameObject& board = s.CreateObject(name + "Canvas", &sign);
     for (const float side : {-1.f, 1.f})
@@ -193,6 +295,7 @@ void DistanceSign(Scene& s, GameObject& piece, const std::string& name, float z)
     DistanceDisplay& display = sign.AddComponent<DistanceDisplay>();
     display.distText = &label;
     display.canvas = &board;
+    return sign;
 }
 
 // Flow for sliding beneath an obstacle; the flow state is looked up when it is earned (pool entries are built
@@ -205,16 +308,20 @@ void FillFlow(float amount) {
 
 void DecoratePiece(Scene& s, GameObject& piece, const RunParts&) {
     const std::string n = piece.name;
-    Bird(s, piece, n + "BirdA", 1.f, 70.f);
-    Bird(s, piece, n + "BirdB", -1.f, 135.f);
-    Bird(s, piece, n + "BirdC", 1.f, 205.f);
+    BirdPerches& perches = piece.AddComponent<BirdPerches>();
+    perches.bird = BirdTemplate();
+    perches.perches = {Perch(s, piece, n + "BirdA", 1.f, 70.f), Perch(s, piece, n + "BirdB", -1.f, 135.f),
+                       Perch(s, piece, n + "BirdC", 1.f, 205.f)};
     Pod(s, piece, n + "PodA", -1.f, 40.f);
     Pod(s, piece, n + "PodB", 1.f, 110.f);
     Pod(s, piece, n + "PodC", -1.f, 180.f);
     Cornice(s, piece, n + "Cornice", 150.f);
-    // A sign reads its place once, when it starts: only pieces laid on the track at the start carry one (a
-    // piece parked off the track would read its parking place and keep that text when it is moved in).
-    if (std::abs(piece.transform().position().x) < kTrackWidth) DistanceSign(s, piece, n + "Sign", 90.f);
+}
+
+GameObject& BuildStartSign(Scene& s) {
+    // On the slope's surface 90 units down the first piece (which starts at the origin), standing upright; the
+    // sign reads its place once, when it starts, and stays there.
+    return DistanceSign(s, "StartSign", Euler(kSlopePitch, 0.f, 0.f) * Vector3{0.f, 0.f, 90.f});
 }
 
 void DecorateObstacle(Scene& s, GameObject& obstacle, bool canSlideUnder) {

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "daycycle/disable_when_not_visible.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_builder.h"
@@ -170,6 +171,8 @@ GameObject& Body(Scene& s, const std::string& name, const MeshPtr& mesh, const c
     go.tag = tag;
     go.AddComponent<MeshFilter>().sharedMesh = mesh;
     go.AddComponent<MeshRenderer>();
+    // Switched off by the scene's visibility culling while out of view after a move.
+    go.AddComponent<DisableWhenNotVisible>();
     return go;
 }
 

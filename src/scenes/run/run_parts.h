@@ -76,8 +76,10 @@ void BuildManagers(Scene& s, RunParts& parts);
 void BuildQuestProgress(Scene& s, RunParts& parts);
 void BuildElder(Scene& s, RunParts& parts);
 
-// Decor that track pieces carry (birds, pods, bent pieces, distance signs), placed on a piece as it is built.
+// Decor that track pieces carry (bird perches, pods, bent pieces), placed on a piece as it is built.
 void DecoratePiece(Scene& s, GameObject& piece, const RunParts& parts);
+// The start banner: a distance sign standing at the start of the track, apart from the pieces that leapfrog.
+GameObject& BuildStartSign(Scene& s);
 // What an obstacle of the pools carries beyond its body (an underslide trigger under the ones that can be
 // slid beneath).
 void DecorateObstacle(Scene& s, GameObject& obstacle, bool canSlideUnder);

@@ -1,9 +1,11 @@
+#include "daycycle/day_night_cycle_manager.h"
 #include "platform/physics/physics.h"
 #include "run/camera_follow.h"
 #include "run/defeat_manager.h"
 #include "run/game_manager.h"
 #include "run/ticker.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "scenes/common.h"
 #include "scenes/run/run_level_bar.h"
 #include "scenes/run/run_parts.h"
@@ -31,6 +33,24 @@ void BuildManagers(Scene& s, RunParts& parts) {
     if (parts.rider) cam.transform().SetPosition(parts.rider->transform().position() + follow.offset);
 }
 
+namespace {
+
+// The rider's own light: a warm point light above the rider that travels with it. Dark by day; the game clock
+// brightens it from the evening on.
+Light& AddPlayerLight(Scene& s, const RunParts& parts) {
+    GameObject& go = s.CreateObject("PlayerLight", parts.rider);
+    go.transform().SetLocalPosition({0.f, 4.f, 0.f});
+    Light& light = go.AddComponent<Light>();
+    light.type = Light::Type::Point;
+    light.color = Color{1.f, 0.86f, 0.66f, 1.f};
+    light.intensity = 0.f;
+    light.range = 18.f;
+    light.shadows = false;
+    return light;
+}
+
+} // namespace
+
 void BuildRunScene(Scene& s, bool tutorial) {
     RunParts parts;
     parts.tutorial = tutorial;
@@ -38,9 +58,10 @@ void BuildRunScene(Scene& s, bool tutorial) {
     Physics::SetGravity({0.f, -30.f, 0.f});
     AddAudioService(s);
     Light& sun = AddSun(s);
-    AddDayCycle(s, sun, 20.f);
+    DayNightCycleManager& cycle = AddDayCycle(s, sun, 20.f);
     BuildTrack(s, parts);
     BuildRider(s, parts);
+    cycle.playerLight = &AddPlayerLight(s, parts);
     BuildHud(s, parts);
     BuildResults(s, parts);
     BuildLevelBar(s, parts);

@@ -6,6 +6,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "daycycle/disable_when_not_visible.h"
+#include "daycycle/optimize_mesh.h"
+#include "daycycle/visibility_manager.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
@@ -29,9 +32,11 @@ const Color kPine{0.13f, 0.40f, 0.30f, 1.f};
 const Color kPineDark{0.10f, 0.30f, 0.24f, 1.f};
 const Color kBark{0.42f, 0.28f, 0.18f, 1.f};
 
-// Alternative pieces wait here until their slot first chooses them (far to the side, clear of coins' rays).
-const Vector3 kParkAlt3{-4000.f, 0.f, 0.f};
-const Vector3 kParkAlt4{-4400.f, 0.f, 0.f};
+// Alternative pieces wait here until their slot first chooses them: far to the side (clear of coins' rays and
+// of the camera's view) and far down the slope, beyond the z of any ride, so that nothing on them that
+// compares z with the rider's (a bird's take-off) ever takes the rider for near.
+const Vector3 kParkAlt3{-4000.f, 0.f, 1.0e6f};
+const Vector3 kParkAlt4{-4400.f, 0.f, 1.0e6f};
 
 // Spawn points per layout, and where they may lie on a piece (local units; the rider reaches x -11.5..13).
 constexpr int kSpawnPoints = 30;
@@ -109,7 +114,7 @@ void NormalLook(Scene& s, const std::string& name, GameObject& piece, std::uint3
         kit::MeshObject(s, name + (side < 0 ? "BankL" : "BankR"), MeshBuilder::Box({6.f, 4.f, kPieceLength}, kSnowShade),
                         {side * (kTrackWidth * 0.5f + 3.f), 1.f, kPieceLength * 0.5f}, &piece);
     }
-    kit::MeshObject(s, name + "Forest", Forest(seed, 9), Vector3(0.f), &piece);
+    kit::MeshObject(s, name + "Forest", Forest(seed, 9), Vector3(0.f), &piece).AddComponent<OptimizeMesh>();
 }
 
 // The glade piece's look: icy snow with pale stripes along the line, banks that rise into side walls, orange
@@ -128,7 +133,7 @@ void GladeLook(Scene& s, const std::string& name, GameObject& piece, std::uint32
         for (const float side : {-1.f, 1.f})
             marks.push_back({pole, At({side * (kTrackWidth * 0.5f - 1.f), 1.1f, 10.f + 20.f * static_cast<float>(i)})});
     kit::MeshObject(s, name + "Marks", MergeMeshes(marks), Vector3(0.f), &piece);
-    kit::MeshObject(s, name + "Forest", Forest(seed, 14), Vector3(0.f), &piece);
+    kit::MeshObject(s, name + "Forest", Forest(seed, 14), Vector3(0.f), &piece).AddComponent<OptimizeMesh>();
 }
 
 // kSpawnPoints points on the piece's surface in bands across the track, three per band on staggered lanes,
@@ -249,6 +254,9 @@ void BuildTrack(Scene& s, RunParts& parts) {
     // pm.player is the rider's, wired once the rider exists (BuildHud).
     parts.track = &pm;
     BuildPools(s, parts);
+    BuildStartSign(s);
+    // The scene's visibility culling; it takes the main camera (built with the managers) when it starts.
+    s.CreateObject("VisibilityManager").AddComponent<VisibilityManager>();
 }
 
 } // namespace pl::scenes::run
