@@ -8,7 +8,7 @@
 #include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
-#include "platform/input/scene_press.h"
+#include "platform/press/scene_press.h"
 #include "platform/ui/ui.h"
 
 namespace pl::app {

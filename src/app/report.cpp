@@ -10,8 +10,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/press/scene_press.h"
 #include "platform/store/save_store.h"
-#include "platform/input/scene_press.h"
 #include "platform/ui/ui.h"
 #include "app/run_report.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/random.h"
-#include "platform/input/scene_press.h"
+#include "platform/press/scene_press.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
 

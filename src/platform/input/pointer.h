@@ -2,11 +2,13 @@
 // The primary pointer (a finger, or the mouse's left button), as the game reads it in a frame: whether it
 // went down or up this frame, whether it is held, and its position in screen pixels (origin bottom-left, y
 // up). Hosts queue events; the frame loop applies them in step 1, so every component sees one state per frame.
+// The bottom of the engine: it includes nothing else of it, so the frame loop can depend on it.
+#include <glm/vec2.hpp>
 #include <vector>
 
-#include "platform/core/math.h"
-
 namespace pl {
+
+using Vector2 = glm::vec2;  // the same alias as platform/core/math.h's
 
 struct PointerEvent {
     enum class Type { Down, Move, Up };

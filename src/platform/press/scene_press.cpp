@@ -1,4 +1,4 @@
-#include "platform/input/scene_press.h"
+#include "platform/press/scene_press.h"
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
