@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/report.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -80,6 +81,11 @@ void RunSceneFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(scene.objects().size());
     state.counters["components"] = static_cast<double>(run.engine.components().size());
     state.counters["colliders"] = static_cast<double>(scene.Extension<PhysicsWorld>().colliderCount());
+    // Mesh renderers on active objects, those switched on, and those the visibility culling switched off.
+    const app::RendererCounts renderers = app::CountRenderers();
+    state.counters["renderers"] = renderers.live;
+    state.counters["drawn"] = renderers.drawn;
+    state.counters["culled"] = renderers.culled;
 }
 // 3000 frames: 25 s of riding, four or five slot moves, the same stretch for both start distances.
 BENCHMARK(RunSceneFrame)->Arg(0)->Arg(10)->Iterations(3000)->Unit(benchmark::kMicrosecond);

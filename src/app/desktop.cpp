@@ -272,6 +272,7 @@ int RunRenderBenchmark(const Options& options) {
     GlWindow::Finish();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const GlRenderer::Stats stats = gl.renderer->stats();
+    const RendererCounts renderers = CountRenderers();
     const int ran = static_cast<int>(times.size());
     const int code = Finish(session, options, ran);
 
@@ -282,10 +283,10 @@ int RunRenderBenchmark(const Options& options) {
     const double fps = wall > 0.0 ? ran / wall : 0.0;
     const double scale = stats.sceneWidth > 0 ? static_cast<double>(stats.sceneWidth) / gl.width : 1.0;
     std::printf("render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d shadows %s "
-                "(%d) scale %.2f; game %.2f ms/frame; %s\n",
+                "(%d) scale %.2f; renderers live %d drawn %d culled %d; game %.2f ms/frame; %s\n",
                 options.scene, gl.width, gl.height, ran, stats.meshes, stats.visible, stats.shadowCasters,
                 stats.batches, stats.shadows ? "on" : "off", RenderPipeline::mainLightShadowmapResolution(), scale,
-                ran > 0 ? gameMs / ran : 0.0, gl.window.description().c_str());
+                renderers.live, renderers.drawn, renderers.culled, ran > 0 ? gameMs / ran : 0.0, gl.window.description().c_str());
     std::printf("fps %.1f p99_ms %.2f\n", fps, p99);
     std::fflush(stdout);
     return code;

@@ -74,6 +74,19 @@ TEST(HeadlessRunner, TerminationSignalQuitsInOrderAndWritesTheStore) {
     EXPECT_EQ(ReadJson(report)["saved"]["Level"]["value"], 7);
 }
 
+TEST(HeadlessRunner, TheReportCountsTheRenderersThatTheCullingSwitchedOff) {
+    TempDir dir;
+    const fs::path report = dir.path / "r.json";
+    // Two checks of the run scene's visibility culling (every 0.5 s); decor spinning out of view is switched off.
+    ASSERT_EQ(RunGame("--headless --scene 2 --frames 90 --dt 0.0125 --seed 3 --data-dir " + dir.path.string() +
+                      " --report " + report.string()),
+              0);
+    const auto r = ReadJson(report)["renderers"];
+    EXPECT_GT(r["culled"].get<int>(), 0);
+    EXPECT_LE(r["drawn"].get<int>() + r["culled"].get<int>(), r["live"].get<int>());
+    EXPECT_LT(r["drawn"].get<int>(), r["live"].get<int>());
+}
+
 TEST(HeadlessRunner, BadArgumentsExitNonZero) {
     TempDir dir;
     for (const std::string bad : {"--headless --frames -3", "--headless --scene 99 --frames 1",
