@@ -5,8 +5,6 @@
 
 namespace pl {
 
-void RewardedAdsButton::Awake() { _adUnitId = _androidAdUnitId; }
-
 void RewardedAdsButton::LoadAd() {
     Log::Info("Loading Ad: " + _adUnitId);
     Ref<RewardedAdsButton> self(this);

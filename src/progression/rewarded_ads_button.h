@@ -17,14 +17,14 @@ class RewardedAdsButton : public Component {
 public:
     std::string _androidAdUnitId = "Rewarded_Android";
     std::string _iOSAdUnitId = "Rewarded_iOS";
-    // The unit actually used: `_androidAdUnitId`, taken when the object is created.
-    std::string _adUnitId;
+    // The unit actually used: `_androidAdUnitId`, taken when the component is created (not when its object is
+    // first active: a button on a hidden screen must have its unit when the initialiser loads it).
+    std::string _adUnitId = _androidAdUnitId;
     std::string scope;
     EventList OnDoubleCoin;
     EventList OnRevive;
     EventList OnFreeCoins;
 
-    void Awake() override;
     [[nodiscard]] unsigned passes() const override { return 0; }
 
     // Called by the initialiser once the service is ready.

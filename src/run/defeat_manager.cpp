@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/anim/animator.h"
+#include "platform/anim/tween.h"
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
@@ -69,6 +70,7 @@ void DefeatManager::OnCollisionEnter(const Collision& collision) {
 void DefeatManager::Fall() {
     isDead = true;
     if (mov) mov->SetEnabled(false);
+    HoldBody();
     AudioManager* audio = AudioManager::Instance.get();
     if (audio) audio->PlaySFX("young-man-being-hurt-95628");
     StartRoutine(RaiseDeathEventLater());
@@ -110,6 +112,7 @@ void DefeatManager::OnReviveAd() {
 void DefeatManager::Revive() {
     if (RagdollManager* ragdoll = RagdollManager::instance.get()) ragdoll->DisableRagdoll();
     isDead = false;
+    ReleaseBody();
     revives += 1;
     RaiseEntry(OnDie, 1);
     if (AudioManager::Instance && AudioManager::Instance->musicSource) AudioManager::Instance->musicSource->Play();
@@ -117,6 +120,25 @@ void DefeatManager::Revive() {
     if (anim) anim->applyRootMotion = false;
     ClearAround(tags::kObstacle);
     ClearAround(tags::kDecal);
+}
+
+void DefeatManager::HoldBody() {
+    Rigidbody* rb = mov ? mov->rb.get() : nullptr;
+    if (!rb) return;
+    if (!heldFrom_) heldFrom_ = rb->constraints();
+    // The steering's last tweens would still slide it sideways.
+    Tween::KillTweensOf(*rb);
+    rb->SetVelocity(Vector3(0.f));
+    rb->SetAngularVelocity(Vector3(0.f));
+    rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+}
+
+void DefeatManager::ReleaseBody() {
+    Rigidbody* rb = mov ? mov->rb.get() : nullptr;
+    if (!rb || !heldFrom_) return;
+    rb->SetConstraints(*heldFrom_);
+    rb->SetVelocity(Vector3(0.f));
+    heldFrom_.reset();
 }
 
 void DefeatManager::ClearAround(const char* tag) const {

@@ -3,16 +3,20 @@
 //  - Landing death: while enabled, each frame, a running flip (`tricksManager->isDone` false) on a grounded rider
 //    kills (Die). Obstacle death: a contact with an "Obstacle" object at a forward (z) velocity of at most
 //    `diff` kills, whether or not the component is enabled.
-//  - A death stops the movement, throws the ragdoll, pauses the music, fills in the death texts and the results
+//  - A death stops the movement and holds the rider's body where it fell (no velocity, no motion, no steering
+//    tween left running), so that nothing of the run counts on while the rider is dead; a revive releases the
+//    body at that place with the constraints it had. It throws the ragdoll, pauses the music, fills in the death texts and the results
 //    (which uploads the distance) and raises OnDie[0] two seconds of game time later, even if a revive came in
 //    between.
 //  - Up to three revives per run, for two saved "Crystals" or after a rewarded advertisement; each ends the
 //    ragdoll, raises OnDie[1], restarts the music and removes the "Obstacle" and then the "Decal" objects within
 //    `minDist` of the rider.
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/physics/rigidbody.h"
 
 namespace pl {
 
@@ -64,7 +68,12 @@ private:
     void Revive();
     void RefuseRevivesIfSpent();
     void ClearAround(const char* tag) const;
+    void HoldBody();
+    void ReleaseBody();
     Routine RaiseDeathEventLater();
+
+    // The body's constraints before the death's hold; set while it is held.
+    std::optional<RigidbodyConstraints> heldFrom_;
 };
 
 } // namespace pl

@@ -35,12 +35,15 @@ void ScoreManager::Start() {
     scoreBooster = s + s * (b / 100.f);
 }
 
+bool ScoreManager::RiderDown() const { return mov && mov->def && mov->def->isDead; }
+
 void ScoreManager::Update() {
     if (player) dist = player->position().z / 3.f;
-    if (mov) mov->playerSpeed += Time::deltaTime() * speedDifficulty;
+    if (mov && !RiderDown()) mov->playerSpeed += Time::deltaTime() * speedDifficulty;
 }
 
 void ScoreManager::GiveScore(float scoreToGive, const std::string& trickName) {
+    if (RiderDown()) return;
     const float add = scoreBooster * scoreToGive;
     score += add;
     Show(scoreToGiveText, "+" + FormatWhole(add));
@@ -51,6 +54,7 @@ void ScoreManager::GiveScore(float scoreToGive, const std::string& trickName) {
 }
 
 void ScoreManager::GiveCoins() {
+    if (RiderDown()) return;
     coins += 1.f;
     Restart(coinUi);
     Show(coinsText, FormatWhole(coins));
@@ -70,6 +74,10 @@ void ScoreManager::DoubleCoins() {
     Show(finalCoins, FormatWhole(coins));
 }
 
-void ScoreManager::SaveResults() { Saves::SaveFloat("Coins", Saves::LoadFloat("Coins") + coins); }
+void ScoreManager::SaveResults() {
+    if (banked_) return;
+    banked_ = true;
+    Saves::SaveFloat("Coins", Saves::LoadFloat("Coins") + coins);
+}
 
 } // namespace pl

@@ -98,11 +98,8 @@ TEST(Score, DistanceResultsAndUploadAtEachDeath) {
     EXPECT_EQ(w.board->uploads()[1].score, 12);
 }
 
-TEST(Score, CoinsDoubleAndBankWithoutGuards) {
+TEST(Score, CoinsDoubleUnguardedAndARunBanksOnce) {
     ScoreWorld w;
-    w.sm->SaveResults();
-    EXPECT_TRUE(Saves::HasKey("Coins")) << "banking nothing creates the key as 0";
-    EXPECT_EQ(Saves::LoadFloat("Coins"), 0.f);
     for (int k = 0; k < 3; ++k) w.sm->GiveCoins();
     EXPECT_EQ(w.coinsText->text, "3");
     w.sm->DoubleCoins();
@@ -111,9 +108,18 @@ TEST(Score, CoinsDoubleAndBankWithoutGuards) {
     EXPECT_EQ(w.finalCoins->text, "12");
     EXPECT_EQ(w.coinsText->text, "3") << "the in-run counter is left as it was";
     Saves::SaveFloat("Coins", 100.f);
+    EXPECT_FALSE(w.sm->banked());
     w.sm->SaveResults();
+    w.sm->SaveResults();  // a second closer of the same run
+    EXPECT_TRUE(w.sm->banked());
+    EXPECT_EQ(Saves::LoadFloat("Coins"), 112.f) << "one run banks once";
+}
+
+TEST(Score, BankingARunWithoutCoinsCreatesTheKey) {
+    ScoreWorld w;
     w.sm->SaveResults();
-    EXPECT_EQ(Saves::LoadFloat("Coins"), 124.f);
+    EXPECT_TRUE(Saves::HasKey("Coins")) << "banking nothing creates the key as 0";
+    EXPECT_EQ(Saves::LoadFloat("Coins"), 0.f);
 }
 
 TEST(Score, TheRampRaisesTheRiderSpeedPerSecondOfGameTime) {

@@ -21,6 +21,7 @@
 #include "progression/dialogue_system.h"
 #include "progression/elder_in_game_script.h"
 #include "progression/elder_spawner.h"
+#include "run/defeat_manager.h"
 #include "run/game_manager.h"
 #include "run/movement.h"
 #include "run/score_manager.h"
@@ -36,7 +37,7 @@ namespace {
 
 float Surface(float z) { return -z * std::tan(scenes::run::kSlopePitch * kDeg2Rad); }
 
-TEST(ElderOnTheTrack, MeetingTheElderStopsTheRunTalksAndGoesBackToTheLobby) {
+void MeetTheElder(bool diedFirst) {
     AudioDevice::UseNull();
     SaveStore::Global().ResetForTests();
     Saves::SaveInt("CabinOneProgress", 10);
@@ -80,6 +81,16 @@ TEST(ElderOnTheTrack, MeetingTheElderStopsTheRunTalksAndGoesBackToTheLobby) {
     Movement* mov = FindObjectOfType<Movement>(true);
     ASSERT_TRUE(mov->enabled());
     Rigidbody* body = mov->GetComponent<Rigidbody>();
+    GameObject* results = run.FindAny("ResultsPanel");
+    ASSERT_NE(results, nullptr);
+    if (diedFirst) {
+        DefeatManager* def = mov->GetComponent<DefeatManager>();
+        def->Die();
+        ASSERT_TRUE(def->isDead);
+        for (int i = 0; i < 150; ++i) frame();
+        ASSERT_TRUE(UI::Press("ShowResultsButton"));
+        ASSERT_TRUE(results->activeInHierarchy());
+    }
     mov->transform().SetPosition({e.x, e.y + 1.2f, 193.f});
     frame();
     frame();
@@ -101,14 +112,43 @@ TEST(ElderOnTheTrack, MeetingTheElderStopsTheRunTalksAndGoesBackToTheLobby) {
     EXPECT_FALSE(box->diagText->text.empty()) << "typing";
     ASSERT_TRUE(ScoreManager::i);
     const float runCoins = ScoreManager::i->coins;
-    for (int press = 0; press < 40 && engine.activeScene().buildIndex() == scenes::kRun; ++press) {
+    const float dist = ScoreManager::i->dist;
+    ASSERT_GT(dist, 50.f);
+    for (int press = 0; press < 40 && box->gameObject().activeSelf(); ++press) {
         UI::Press("ElderDialogueBoxNextButton");
         for (int i = 0; i < 3; ++i) frame();
     }
+    ASSERT_FALSE(box->gameObject().activeSelf()) << "the talk is over";
+    EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kRun) << "the results come first";
+    ASSERT_TRUE(results->activeInHierarchy());
+    GameObject* cont = run.FindAny("ContinueButton");
+    ASSERT_NE(cont, nullptr);
+    for (int i = 0; i < 60 * 10 && !cont->activeInHierarchy(); ++i) frame();
+    ASSERT_TRUE(cont->activeInHierarchy()) << "the level bar has filled";
+    EXPECT_GT(Saves::LoadFloat("LevelProgress") + static_cast<float>(Saves::LoadInt("Level")), 1.f)
+        << "the run's distance reached the level bar";
+    EXPECT_EQ(ScoreManager::i->dist, dist) << "the rider stood still meanwhile";
+    EXPECT_FLOAT_EQ(Saves::LoadFloat("Coins"), 100.f) << "nothing banked before Continue";
+    ASSERT_TRUE(UI::Press("ContinueButton"));
     for (int i = 0; i < 60; ++i) frame();
     EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kLobby) << "back to the lobby";
     EXPECT_FLOAT_EQ(Saves::LoadFloat("Coins"), 100.f + runCoins) << "the run's coins are banked once";
     SaveStore::Global().ResetForTests();
+}
+
+// The meeting ends the run through the results: the run's numbers, the level bar and the quests, then
+// Continue banks the coins once and goes back to the lobby. A rider who died in the elder's reach has the
+// results up already when the talk ends: the run still banks once.
+TEST(ElderOnTheTrack, MeetingTheElderStopsTheRunTalksAndClosesTheRunThroughTheResults) {
+    struct Case {
+        const char* what;
+        bool diedFirst;
+    };
+    for (const Case c : {Case{"alive at the meeting", false}, Case{"results up at the meeting", true}}) {
+        SCOPED_TRACE(c.what);
+        MeetTheElder(c.diedFirst);
+        if (HasFatalFailure()) return;
+    }
 }
 
 class ElderRoom : public testing::Test {

@@ -5,7 +5,7 @@
 //    full speed again (the hold-to-play rule is switched off with the manager, so a slowed game would stay
 //    slowed through the talk), tricks stop and the rider's body is held where it is.
 //  - The manager's own tab fires 2 s after the standstill: the dialogue box appears and types its lines.
-//  - The dialogue's end banks the run's coins once and goes back to the lobby.
+//  - The dialogue's end shows the results (numbers, level bar, quests), whose Continue banks and leaves.
 // The tutorial run has no spawner.
 #include <cmath>
 
@@ -17,6 +17,7 @@
 #include "progression/dialogue_system.h"
 #include "progression/elder_in_game_script.h"
 #include "progression/elder_spawner.h"
+#include "run/disable_cam.h"
 #include "run/game_manager.h"
 #include "run/score_manager.h"
 #include "run/tricks_manager.h"
@@ -106,15 +107,28 @@ void BuildElder(Scene& s, RunParts& parts) {
         if (canvasRef) canvasRef->SetActive(true);
     });
 
-    // The end of the talk banks once: the box may be finished again by further presses.
+    // The end of the talk closes the run through the results, as a death does: the run's numbers, the level
+    // bar and the daily quests, then Continue banks the coins (once per run, whichever closer comes first)
+    // and goes back to the lobby. Results that a death put up already stay as they are. The box may be
+    // finished again by further presses; only the first end counts.
     const Ref<ScoreManager> score(parts.score);
     const Ref<SceneLoader> load(&loader);
     const Ref<GameObject> box(&dialogue.gameObject());
-    dialogue.OnFinish.AddListener([score, load, box] {
+    const Ref<GameObject> results(parts.resultsPanel);
+    const Ref<GameObject> deathScreen(parts.disableCam ? parts.disableCam->revScreen.get() : nullptr);
+    dialogue.OnFinish.AddListener([score, load, box, results, deathScreen] {
         if (!box || !box->activeSelf()) return;
         box->SetActive(false);
-        if (score) score->SaveResults();
-        if (load) load->StartLoadingScene();
+        if (!results) {
+            // No results screen to pass through: bank and leave.
+            if (score) score->SaveResults();
+            if (load) load->StartLoadingScene();
+            return;
+        }
+        if (results->activeSelf()) return;
+        if (deathScreen) deathScreen->SetActive(false);
+        if (score) score->LoadResults();
+        results->SetActive(true);
     });
 }
 

@@ -1,0 +1,179 @@
+// The run scene played as a player plays it, first scene of the process: a death holds the rider and every
+// counter until a revive, a revive (for crystals or for an advertisement watched to the end) rides on from
+// the death's distance, a flip off the first ramp at the start speed lands, and a still finger holds the
+// rider's line whatever the steering setting.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "online/leaderboard_manager.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/pointer.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/ads_desktop_service.h"
+#include "platform/services/fake_leaderboard_client.h"
+#include "platform/services/services.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/ui.h"
+#include "run/defeat_manager.h"
+#include "run/movement.h"
+#include "run/score_manager.h"
+#include "run/start_power_script.h"
+#include "run/tricks_manager.h"
+#include "scenes/scene_index.h"
+#include "scenes/scenes.h"
+
+namespace pl {
+namespace {
+
+constexpr float kDt = 1.f / 120.f;
+constexpr int kPerSecond = 120;
+
+class RunInPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        AudioDevice::UseNull();
+        SaveStore::Global().ResetForTests();
+        Log::Clear();
+        Saves::SaveFloat("SwipeAmmount", 120.f);
+        Saves::SaveFloat("Crystals", 4.f);
+        Saves::SaveString("Name", "Tester");
+        Screen::SetSize(1280, 720);
+        Pointer::Reset();
+        Random::InitState(7);
+        LeaderboardManager::UploadLog().clear();
+        Services::SetLeaderboard(board);
+        AdsConfig config;
+        config.breakSeconds = 1.f;
+        // A fresh service: the run is the process's first scene, so its initialiser starts the service.
+        Services::SetAds(std::make_shared<DesktopAdsService>(config));
+        scenes::RegisterScenes(engine);
+    }
+    void TearDown() override {
+        Services::SetLeaderboard(nullptr);
+        Services::SetAds(nullptr);
+    }
+
+    void Load() {
+        ASSERT_TRUE(engine.LoadSceneNow(scenes::kRun));
+        mov = FindObjectOfType<Movement>(true);
+        ASSERT_NE(mov, nullptr);
+        def = mov->GetComponent<DefeatManager>();
+        tricks = mov->GetComponent<TricksManager>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.Frame(kDt);
+            Services::Pump();
+        }
+    }
+    void Down(float x, float y) { Pointer::Queue({PointerEvent::Type::Down, {x, y}}); }
+    void Move(float x, float y) { Pointer::Queue({PointerEvent::Type::Move, {x, y}}); }
+    void Up(float x, float y) { Pointer::Queue({PointerEvent::Type::Up, {x, y}}); }
+
+    // `swipes` downward swipes, then the finger held at (640, 300) until the launch has handed over.
+    void Launch(int swipes) {
+        for (int k = 0; k < swipes; ++k) {
+            Down(640.f, 520.f);
+            Frames(1);
+            Move(640.f, 400.f);
+            Frames(1);
+            Up(640.f, 400.f);
+            Frames(8);
+        }
+        Down(640.f, 300.f);
+        Ref<StartPowerScript> launch(mov->GetComponent<StartPowerScript>());
+        for (int i = 0; i < kPerSecond * 8 && launch; ++i) Frames(1);
+        ASSERT_FALSE(launch) << "handed over";
+    }
+
+    // Lifts the rider clear of the snow and swipes up once the airtime has its start: the fall is shorter
+    // than the flip, so the rider lands mid-flip and dies.
+    void FlipAndCrash() {
+        Move(640.f, 300.f);
+        Frames(1);
+        mov->rb->SetPosition(mov->rb->position() + Vector3{0.f, 6.f, 0.f});
+        for (int i = 0; i < 10 && tricks->cnt == 0; ++i) Frames(1);
+        ASSERT_EQ(tricks->cnt, 1);
+        Move(640.f, 300.f + tricks->sens);
+        for (int i = 0; i < 2 * kPerSecond && !def->isDead; ++i) Frames(1);
+        ASSERT_TRUE(def->isDead);
+    }
+
+    std::shared_ptr<FakeLeaderboardClient> board = std::make_shared<FakeLeaderboardClient>();
+    Engine engine;
+    Movement* mov = nullptr;
+    DefeatManager* def = nullptr;
+    TricksManager* tricks = nullptr;
+};
+
+// A death holds the body and the run's counters for as long as the death screen waits; a revive releases the
+// rider where it fell and the distance goes on from there.
+TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
+    enum class Revive { None, Crystals, Ad };
+    struct Case {
+        const char* what;
+        Revive revive;
+    };
+    const Case cases[] = {
+        {"no revive", Revive::None},
+        {"revive for two crystals", Revive::Crystals},
+        {"revive for an advertisement watched to the end", Revive::Ad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Load();
+        Saves::SaveFloat("StrafeSpeed", 60.f);
+        Launch(3);
+        Frames(kPerSecond);
+        FlipAndCrash();
+        Frames(1);
+        ScoreManager& sm = *ScoreManager::i;
+        const float dist = sm.dist, coins = sm.coins, score = sm.score, speed = mov->playerSpeed;
+        const int underslides = sm.underslides, birds = sm.birdsCatched;
+        const Vector3 fell = mov->transform().position();
+        const std::size_t uploads = LeaderboardManager::UploadLog().size();
+
+        // Ten seconds of the death screen, the finger roaming over it.
+        Move(400.f, 200.f);
+        Frames(10 * kPerSecond);
+        EXPECT_EQ(sm.dist, dist);
+        EXPECT_EQ(sm.coins, coins);
+        EXPECT_EQ(sm.score, score);
+        EXPECT_EQ(sm.underslides, underslides);
+        EXPECT_EQ(sm.birdsCatched, birds);
+        EXPECT_EQ(mov->playerSpeed, speed) << "no speed ramp while dead";
+        EXPECT_LT(glm::distance(mov->transform().position(), fell), 1e-3f) << "the body rests where it fell";
+        EXPECT_EQ(LeaderboardManager::UploadLog().size(), uploads);
+        EXPECT_TRUE(def->isDead);
+
+        if (c.revive == Revive::None) continue;
+        Up(400.f, 200.f);
+        Frames(1);
+        if (c.revive == Revive::Crystals) {
+            ASSERT_TRUE(UI::Press("ReviveCrystalsButton"));
+        } else {
+            ASSERT_TRUE(UI::Press("ReviveAdButton"));
+            Frames(kPerSecond * 3 / 2);  // the break counts down, then reports the completed showing
+        }
+        ASSERT_FALSE(def->isDead) << "revived";
+        EXPECT_EQ(def->revives, 1);
+        EXPECT_EQ(Saves::LoadFloat("Crystals"), c.revive == Revive::Crystals ? 2.f : 4.f);
+        EXPECT_NEAR(sm.dist, dist, 0.5f) << "released where it fell";
+        Down(640.f, 300.f);
+        Frames(3 * kPerSecond);
+        EXPECT_TRUE(mov->enabled());
+        EXPECT_GT(sm.dist, dist + 5.f) << "riding on from the death's distance";
+        EXPECT_LT(sm.dist, dist + 150.f);
+        for (const std::string& w : Log::Warnings()) EXPECT_EQ(w.find("Error"), std::string::npos) << w;
+        Up(640.f, 300.f);
+    }
+}
+
+} // namespace
+} // namespace pl
