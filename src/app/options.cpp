@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -51,6 +52,7 @@ int ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Powderline: a one-finger snowboard endless-runner"};
     std::vector<std::string> saves;
     std::string dataDir, report, input, screen, screenshot;
+    std::string tables;
     std::int64_t seed = -1;
     auto* headless = cli.add_flag("--headless", out.headless, "run without a window on the manual clock");
     cli.add_option("--frames", out.frames, "frames to run (headless, screenshot, benchmark; window: quit after)")
@@ -59,6 +61,7 @@ int ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--scene", out.scene, "build index of the first scene")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "seed of the game's random source")->check(CLI::Range(0LL, 4294967295LL));
     cli.add_option("--data-dir", dataDir, "folder of the save file");
+    auto* tablesOption = cli.add_option("--tables", tables, "folder of the data tables (default: the data folder next to the game)");
     cli.add_option("--save", saves, "preset a saved value: KEY=TYPE:VALUE (bool, int, float, text)");
     cli.add_option("--report", report, "write a JSON report of the run here");
     auto* shot = cli.add_option("--screenshot", screenshot,
@@ -85,6 +88,14 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (seed >= 0) out.seed = static_cast<std::uint32_t>(seed);
     if (!dataDir.empty()) out.dataDir = dataDir;
+    if (tablesOption->count() > 0) {
+        std::error_code ec;
+        if (tables.empty() || !std::filesystem::is_directory(tables, ec)) {
+            std::cerr << "--tables: '" << tables << "' is not a folder\n";
+            return 2;
+        }
+        out.tables = tables;
+    }
     if (!report.empty()) out.report = report;
     if (!screenshot.empty()) out.screenshot = screenshot;
     if (!input.empty()) out.input = input;

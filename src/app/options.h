@@ -25,6 +25,8 @@ struct Options {
     int scene = 0;
     std::optional<std::uint32_t> seed;
     std::optional<std::filesystem::path> dataDir;
+    // Folder of the data tables; the one found next to the game when not given.
+    std::optional<std::filesystem::path> tables;
     std::vector<PresetSave> saves;
     std::optional<std::filesystem::path> report;
     // Scripted pointer events and presses (headless).

@@ -33,6 +33,7 @@ void InstallQuitSignals() {
 
 Session::Session(const Options& options) {
     if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
+    if (options.tables) Application::SetDataPath(*options.tables);
     SaveStore& store = SaveStore::Global();
     store.Open(Application::persistentDataPath());
     store.InstallObserver();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/application.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
@@ -48,29 +49,14 @@ std::optional<DialogueLines> ReadBox(const nlohmann::json& j, std::string& why) 
 
 } // namespace
 
-DialogueTable DialogueTable::BuiltIn() {
-    DialogueTable t;
-    t.boxes_["runElder"] = {"The Elder", 0.035f,
-                            {"Whoa there, young rider! Not many make it this far down the mountain.",
-                             "I hear you finished that old cabin of yours. Good.",
-                             "From now on, find me in the cabin. I will have three tasks for you every day.",
-                             "Now off you go!"}};
-    t.boxes_["elderRoom"] = {"The Elder", 0.035f,
-                             {"Ah, there you are. Come closer to the fire.",
-                              "The quest board hangs right here. Three tasks a day."}};
-    t.boxes_["questsDrawn"] = {"The Elder", 0.035f, {"A new day, new tasks! Take a good look at the board."}};
-    t.boxes_["questClaimed"] = {"The Elder", 0.035f, {"Well done! I put your reward in the bag."}};
-    return t;
-}
-
 DialogueTable DialogueTable::Load() {
-    return LoadFile(std::filesystem::path(POWDERLINE_DATA_DIR) / kFileName);
+    return LoadFile(Application::dataPath() / kFileName);
 }
 
 DialogueTable DialogueTable::LoadFile(const std::filesystem::path& file) {
     const auto refuse = [&](const std::string& reason) {
-        Log::Error("Dialogue: using the built-in lines, " + file.string() + " " + reason);
-        return BuiltIn();
+        Log::Error("Dialogue: no lines, " + file.string() + " " + reason);
+        return DialogueTable();
     };
     const FileRead read = ReadRegularFile(file);
     if (!read.ok()) return refuse("cannot be read: " + read.why);
@@ -79,7 +65,7 @@ DialogueTable DialogueTable::LoadFile(const std::filesystem::path& file) {
     const auto boxes = j.is_object() ? j.find("boxes") : j.end();
     if (!j.is_object() || boxes == j.end() || !boxes->is_object()) return refuse("has no \"boxes\" object");
 
-    DialogueTable t = BuiltIn();
+    DialogueTable t;
     for (const auto& [name, value] : boxes->items()) {
         std::string why;
         if (std::optional<DialogueLines> box = ReadBox(value, why)) t.boxes_[name] = std::move(*box);

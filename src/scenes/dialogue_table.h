@@ -5,8 +5,8 @@
 // and "questClaimed" (the quest board's boxes for a new day's draw and for a claim).
 //  - "speaker" and "delay" (seconds after each typed character, 0 to 1) are optional; "lines" is a non-empty
 //    list of texts.
-//  - A missing or malformed file logs an error and the built-in table is used; a malformed box logs an error
-//    naming it and falls back to its built-in lines. A box that neither knows gives one line "..." (logged).
+//  - A missing or malformed file logs an error and the table is empty; a malformed box logs an error naming it
+//    and is left out. A box that the table does not hold gives one line "..." (logged).
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,10 +24,9 @@ class DialogueTable {
 public:
     static constexpr const char* kFileName = "dialogue.json";
 
-    // The file in the game's data folder.
+    // The file in the game's data folder (Application::dataPath()).
     [[nodiscard]] static DialogueTable Load();
     [[nodiscard]] static DialogueTable LoadFile(const std::filesystem::path& file);
-    [[nodiscard]] static DialogueTable BuiltIn();
 
     [[nodiscard]] DialogueLines Box(const std::string& name) const;
     [[nodiscard]] bool Has(const std::string& name) const { return boxes_.count(name) != 0; }

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/application.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
@@ -126,24 +125,22 @@ std::optional<std::vector<Row>> ParseRows(std::string_view text, std::string_vie
 std::optional<std::string> ReadFile(const std::filesystem::path& file, const char* table) {
     FileRead read = ReadRegularFile(file);
     if (!read.ok()) {
-        Log::Error(std::string(table) + " " + file.string() + ": cannot be read (" + read.why +
-                   "); using the built-in table");
+        Log::Error(std::string(table) + " " + file.string() + ": cannot be read (" + read.why + "); the table is empty");
         return std::nullopt;
     }
     return std::move(read.text);
 }
 
 template <class Row, class Parse>
-std::vector<Row> LoadTable(const std::filesystem::path& file, const char* table, Parse parse,
-                           const std::vector<Row>& builtIn) {
+std::vector<Row> LoadTable(const std::filesystem::path& file, const char* table, Parse parse) {
     const std::optional<std::string> text = ReadFile(file, table);
-    if (!text) return builtIn;
+    if (!text) return {};
     if (std::optional<std::vector<Row>> rows = parse(*text, file.string())) return std::move(*rows);
-    Log::Error(std::string(table) + " " + file.string() + ": using the built-in table");
-    return builtIn;
+    Log::Error(std::string(table) + " " + file.string() + ": the table is empty");
+    return {};
 }
 
-std::filesystem::path DataFile(const char* name) { return std::filesystem::path(POWDERLINE_DATA_DIR) / name; }
+std::filesystem::path DataFile(const char* name) { return Application::dataPath() / name; }
 
 } // namespace
 
@@ -195,70 +192,18 @@ std::optional<std::vector<Levels>> ParseLevelTable(std::string_view text, std::s
 }
 
 std::vector<BoardRow> LoadBoardTable(const std::filesystem::path& file) {
-    return LoadTable(file, "Board table", ParseBoardTable, BuiltInBoardTable());
+    return LoadTable<BoardRow>(file, "Board table", ParseBoardTable);
 }
 std::vector<BoardRow> LoadBoardTable() { return LoadBoardTable(DataFile("boards.json")); }
 
 std::vector<CabinItemRow> LoadCabinItemTable(const std::filesystem::path& file) {
-    return LoadTable(file, "Cabin item table", ParseCabinItemTable, BuiltInCabinItemTable());
+    return LoadTable<CabinItemRow>(file, "Cabin item table", ParseCabinItemTable);
 }
 std::vector<CabinItemRow> LoadCabinItemTable() { return LoadCabinItemTable(DataFile("cabin_items.json")); }
 
 std::vector<Levels> LoadLevelTable(const std::filesystem::path& file) {
-    return LoadTable(file, "Level table", ParseLevelTable, BuiltInLevelTable());
+    return LoadTable<Levels>(file, "Level table", ParseLevelTable);
 }
 std::vector<Levels> LoadLevelTable() { return LoadLevelTable(DataFile("levels.json")); }
-
-const std::vector<BoardRow>& BuiltInBoardTable() {
-    static const std::vector<BoardRow> table = [] {
-        struct Raw {
-            const char* name;
-            float price;
-            int level;
-            float maxSpeed;
-            float bonus;
-            const char* deck;
-            const char* stripe;
-        };
-        const Raw raw[] = {
-            {"Birch", 0.f, 1, 1550.f, 0.f, "#1FB3C7", "#F2F7FA"},
-            {"Ember", 250.f, 2, 1650.f, 5.f, "#E8552A", "#FFD23F"},
-            {"Glacier", 600.f, 4, 1750.f, 10.f, "#BFE6FF", "#2E6FD8"},
-            {"Aurora", 1200.f, 6, 1850.f, 15.f, "#7B3FD1", "#4BE3A0"},
-            {"Nightfall", 2500.f, 9, 2000.f, 20.f, "#1B2340", "#F2B632"},
-            {"Sunburst", 5000.f, 12, 2200.f, 30.f, "#FFC31F", "#E0307A"},
-        };
-        std::vector<BoardRow> rows;
-        for (const Raw& r : raw)
-            rows.push_back({{r.name, r.price, r.level, r.maxSpeed, r.bonus},
-                            Color::FromHex(r.deck).value_or(Color::white()),
-                            Color::FromHex(r.stripe).value_or(Color::white())});
-        return rows;
-    }();
-    return table;
-}
-
-const std::vector<CabinItemRow>& BuiltInCabinItemTable() {
-    static const std::vector<CabinItemRow> table = {
-        {"Woollen rug", 50.f, 1.1f, "rug"},      {"Wood stove", 100.f, 1.2f, "stove"},
-        {"Oak table", 200.f, 1.3f, "table"},     {"Pair of chairs", 300.f, 1.4f, "chairs"},
-        {"Bookshelves", 450.f, 1.5f, "shelves"}, {"Reading lamp", 600.f, 1.6f, "lamp"},
-        {"Cosy bed", 800.f, 1.75f, "bed"},       {"Mountain paintings", 1000.f, 1.9f, "paintings"},
-        {"Cuckoo clock", 1300.f, 2.f, "clock"},  {"Golden trophy", 1600.f, 2.25f, "trophy"},
-    };
-    return table;
-}
-
-const std::vector<Levels>& BuiltInLevelTable() {
-    static const std::vector<Levels> table = [] {
-        // Levels 2, 4, 6, 9 and 12 unlock the boards of the built-in board table.
-        const std::set<int> unlocking = {2, 4, 6, 9, 12};
-        std::vector<Levels> rows;
-        for (int level = 1; level <= 30; ++level)
-            rows.push_back({500.f + 250.f * static_cast<float>(level - 1), unlocking.count(level) != 0});
-        return rows;
-    }();
-    return table;
-}
 
 } // namespace pl::scenes

@@ -6,7 +6,8 @@
 //                                 "model": "rug"}, ...]}
 //   levels.json       {"levels": [{"distRequired": 500, "canUnlockBoard": false}, ...]}
 // Rows keep their file order (a board's index is its saved "EquippedBoardId"; level row i is level i + 1).
-// A missing, unreadable or malformed file is logged as an error and the whole built-in table is used instead.
+// A missing, unreadable or malformed file is logged as an error and the table is empty; the scenes then show no
+// boards, no furnishings or a level bar that keeps its maximum.
 // Malformed: not an object with the list; a row that is not an object or lacks a field of the right type;
 // a negative or non-finite price; a board without a name, a level requirement below 1, a maximum speed that is
 // not positive, a deck or stripe colour that is not "#RRGGBB" or "#RRGGBBAA", two boards of one name, or a
@@ -41,7 +42,7 @@ struct CabinItemRow {
     std::string model;
 };
 
-// POWDERLINE_DATA_DIR/<file>, or the built-in table.
+// Application::dataPath()/<file>, or an empty table.
 [[nodiscard]] std::vector<BoardRow> LoadBoardTable();
 [[nodiscard]] std::vector<BoardRow> LoadBoardTable(const std::filesystem::path& file);
 [[nodiscard]] std::vector<CabinItemRow> LoadCabinItemTable();
@@ -54,10 +55,5 @@ struct CabinItemRow {
 [[nodiscard]] std::optional<std::vector<CabinItemRow>> ParseCabinItemTable(std::string_view json,
                                                                            std::string_view origin);
 [[nodiscard]] std::optional<std::vector<Levels>> ParseLevelTable(std::string_view json, std::string_view origin);
-
-// The tables the game ships with (the same rows as the data files).
-[[nodiscard]] const std::vector<BoardRow>& BuiltInBoardTable();
-[[nodiscard]] const std::vector<CabinItemRow>& BuiltInCabinItemTable();
-[[nodiscard]] const std::vector<Levels>& BuiltInLevelTable();
 
 } // namespace pl::scenes

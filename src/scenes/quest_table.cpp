@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/application.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
@@ -97,32 +96,16 @@ std::optional<std::vector<Quest>> ParseQuestTable(std::string_view text, std::st
 std::vector<Quest> LoadQuestTable(const std::filesystem::path& file) {
     const FileRead read = ReadRegularFile(file);
     if (!read.ok()) {
-        Log::Error("Quest table " + file.string() + ": cannot be read (" + read.why + "); using the built-in table");
-        return BuiltInQuestTable();
+        Log::Error("Quest table " + file.string() + ": cannot be read (" + read.why + "); the table is empty");
+        return {};
     }
     if (std::optional<std::vector<Quest>> rows = ParseQuestTable(read.text, file.string())) return std::move(*rows);
-    Log::Error("Quest table " + file.string() + ": using the built-in table");
-    return BuiltInQuestTable();
+    Log::Error("Quest table " + file.string() + ": the table is empty");
+    return {};
 }
 
 std::vector<Quest> LoadQuestTable() {
-    return LoadQuestTable(std::filesystem::path(POWDERLINE_DATA_DIR) / "quests.json");
-}
-
-const std::vector<Quest>& BuiltInQuestTable() {
-    static const std::vector<Quest> table = {
-        {"Ride 1000 m in one run", 1000.f, "Coins", 50.f, "Distance"},
-        {"Collect 40 coins in one run", 40.f, "Coins", 40.f, "Coins"},
-        {"Score 5000 points in one run", 5000.f, "Coins", 60.f, "Score"},
-        {"Land 3 front flips in one run", 3.f, "Crystal", 1.f, "FrontTricks"},
-        {"Land 3 back flips in one run", 3.f, "Crystal", 1.f, "BackTricks"},
-        {"Slide under 2 obstacles", 2.f, "Coins", 50.f, "Underslide"},
-        {"Scare off 3 birds in one run", 3.f, "Coins", 40.f, "Catch"},
-        {"Get back up after a crash", 1.f, "Crystal", 1.f, "Revive"},
-        {"Ride after nightfall", 0.f, "Crystal", 2.f, "Day"},
-        {"Ride in daylight", 1.f, "Coins", 30.f, "Day"},
-    };
-    return table;
+    return LoadQuestTable(Application::dataPath() / "quests.json");
 }
 
 }  // namespace pl::scenes

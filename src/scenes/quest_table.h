@@ -5,7 +5,7 @@
 // Rows keep their file order: the saved "Quest#1".."Quest#3" are row indices. Draws pick rows 0..9, so a table
 // needs at least kMinQuestRows rows. A missing, unreadable or malformed file (not an object, no "quests" list,
 // a row that is not an object or lacks a field of the right type, fewer than kMinQuestRows rows) is logged as
-// an error and the whole built-in table is used instead. A row whose kind or reward type the game does not
+// an error and the table is empty (the boards then show no quests). A row whose kind or reward type the game does not
 // know is kept (it can never be achieved, or credits nothing) with a warning.
 #include <cstddef>
 #include <filesystem>
@@ -19,12 +19,10 @@ namespace pl::scenes {
 
 inline constexpr std::size_t kMinQuestRows = 10;
 
-// POWDERLINE_DATA_DIR/quests.json, or the built-in table.
+// Application::dataPath()/quests.json, or an empty table.
 [[nodiscard]] std::vector<Quest> LoadQuestTable();
 [[nodiscard]] std::vector<Quest> LoadQuestTable(const std::filesystem::path& file);
 // The rows of a table file's text; empty (logged, naming `origin`) when the text is malformed.
 [[nodiscard]] std::optional<std::vector<Quest>> ParseQuestTable(std::string_view json, std::string_view origin);
-// The table the game ships with (the same rows as data/quests.json).
-[[nodiscard]] const std::vector<Quest>& BuiltInQuestTable();
 
 }  // namespace pl::scenes

@@ -1,4 +1,4 @@
-// The economy's tables: the shipped files agree with the built-in tables, and malformed files fall back.
+// The economy's tables: the shipped files load and fit together, and malformed files are refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,23 +10,16 @@
 namespace pl::scenes {
 namespace {
 
-TEST(EconomyTables, ShippedFilesMatchTheBuiltInTablesAndFitTogether) {
+TEST(EconomyTables, ShippedFilesLoadAndFitTogether) {
     Log::Clear();
     const std::vector<BoardRow> boards = LoadBoardTable();
     const std::vector<CabinItemRow> items = LoadCabinItemTable();
     const std::vector<Levels> levels = LoadLevelTable();
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 
-    ASSERT_EQ(boards.size(), BuiltInBoardTable().size());
-    for (std::size_t i = 0; i < boards.size(); ++i) {
-        const ItemProperties& a = boards[i].item;
-        const ItemProperties& b = BuiltInBoardTable()[i].item;
-        EXPECT_EQ(a.name, b.name);
-        EXPECT_EQ(a.price, b.price);
-        EXPECT_EQ(a.levelRequired, b.levelRequired);
-        EXPECT_EQ(a.maxSpeed, b.maxSpeed);
-        EXPECT_EQ(a.scoreBonus, b.scoreBonus);
-        EXPECT_EQ(boards[i].deck, BuiltInBoardTable()[i].deck);
+    ASSERT_FALSE(boards.empty());
+    for (const BoardRow& row : boards) {
+        const ItemProperties& a = row.item;
         // Every board's level is reachable and announced by the level bar.
         ASSERT_LE(a.levelRequired, static_cast<int>(levels.size()));
         if (a.levelRequired > 1) {
@@ -34,20 +27,9 @@ TEST(EconomyTables, ShippedFilesMatchTheBuiltInTablesAndFitTogether) {
         }
     }
     EXPECT_EQ(boards[0].item.levelRequired, 1) << "board 0 is the first start's board";
-
-    ASSERT_EQ(items.size(), BuiltInCabinItemTable().size());
+    EXPECT_EQ(boards[0].item.price, 0.f) << "the first start's board is free";
     ASSERT_EQ(items.size(), 10u);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i].name, BuiltInCabinItemTable()[i].name);
-        EXPECT_EQ(items[i].price, BuiltInCabinItemTable()[i].price);
-        EXPECT_EQ(items[i].boostValueAfterPurchase, BuiltInCabinItemTable()[i].boostValueAfterPurchase);
-        EXPECT_EQ(items[i].model, BuiltInCabinItemTable()[i].model);
-    }
-    ASSERT_EQ(levels.size(), BuiltInLevelTable().size());
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        EXPECT_EQ(levels[i].distRequired, BuiltInLevelTable()[i].distRequired);
-        EXPECT_EQ(levels[i].canUnlockBoard, BuiltInLevelTable()[i].canUnlockBoard);
-    }
+    ASSERT_FALSE(levels.empty());
 }
 
 TEST(EconomyTables, MalformedTablesAreRefused) {
@@ -79,7 +61,7 @@ TEST(EconomyTables, MalformedTablesAreRefused) {
 
     Log::Clear();
     const std::vector<Levels> fallback = LoadLevelTable(std::filesystem::path("/nonexistent/levels.json"));
-    EXPECT_EQ(fallback.size(), BuiltInLevelTable().size());
+    EXPECT_TRUE(fallback.empty());
     EXPECT_FALSE(Log::Errors().empty());
 }
 

@@ -219,7 +219,7 @@ TEST_F(ElderRoom, AfterTheMeetingTheElderSitsByTheFireAndShowsTheBoard) {
     EXPECT_FALSE(Find("ElderRoomDialogue").activeSelf()) << "the greeting makes way for the board";
 }
 
-TEST(DialogueTable, TheDataFileGivesEveryBoxAndABrokenFileFallsBack) {
+TEST(DialogueTable, TheDataFileGivesEveryBoxAndABrokenFileOrBoxIsLeftOut) {
     Log::Clear();
     const scenes::DialogueTable table = scenes::DialogueTable::Load();
     EXPECT_TRUE(Log::Errors().empty());
@@ -234,10 +234,12 @@ TEST(DialogueTable, TheDataFileGivesEveryBoxAndABrokenFileFallsBack) {
         const char* text;
         std::size_t errors;
         std::string firstLine;
+        bool elderRoom;
     } cases[] = {
-        {"{not json", 1, scenes::DialogueTable::BuiltIn().Box("runElder").lines[0]},
-        {R"({"boxes": {"runElder": {"lines": []}}})", 1, scenes::DialogueTable::BuiltIn().Box("runElder").lines[0]},
-        {R"({"boxes": {"runElder": {"lines": ["Hello"], "delay": 0.05}}})", 0, "Hello"},
+        {"{not json", 1, "...", false},
+        {R"({"boxes": {"runElder": {"lines": []}, "elderRoom": {"lines": ["Hi"]}}})", 1, "...", true},
+        {R"({"boxes": {"runElder": {"lines": ["Hello"], "delay": 0.05}, "elderRoom": {"lines": ["Hi"]}}})", 0,
+         "Hello", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -246,7 +248,7 @@ TEST(DialogueTable, TheDataFileGivesEveryBoxAndABrokenFileFallsBack) {
         const scenes::DialogueTable t = scenes::DialogueTable::LoadFile(file);
         EXPECT_EQ(Log::Errors().size(), c.errors);
         EXPECT_EQ(t.Box("runElder").lines.at(0), c.firstLine);
-        EXPECT_TRUE(t.Has("elderRoom")) << "the other boxes stay";
+        EXPECT_EQ(t.Has("elderRoom"), c.elderRoom) << "the other boxes stay";
     }
     std::filesystem::remove(file);
     Log::Clear();

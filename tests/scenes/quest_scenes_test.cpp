@@ -39,11 +39,6 @@ TEST(QuestTable, ShippedFileHasTenKnownRowsCoveringEveryKind) {
     ASSERT_GE(rows.size(), scenes::kMinQuestRows);
     for (std::string_view kind : quest_kind::kAll)
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const Quest& q) { return q.type == kind; })) << kind;
-    EXPECT_EQ(rows.size(), scenes::BuiltInQuestTable().size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].requirement, scenes::BuiltInQuestTable()[i].requirement) << "the fallback matches the file";
-        EXPECT_EQ(rows[i].type, scenes::BuiltInQuestTable()[i].type);
-    }
 }
 
 TEST(QuestTable, MalformedTextIsRefusedWithAReason) {
@@ -85,9 +80,9 @@ TEST(QuestTable, MalformedTextIsRefusedWithAReason) {
     Log::Clear();
     const std::filesystem::path bad = std::filesystem::temp_directory_path() / ("powderline_quests_bad-" + std::to_string(::getpid()) + ".json");
     std::ofstream(bad) << "[]";
-    EXPECT_EQ(scenes::LoadQuestTable(bad).size(), scenes::BuiltInQuestTable().size());
-    EXPECT_EQ(scenes::LoadQuestTable(bad / "missing").size(), scenes::BuiltInQuestTable().size());
-    EXPECT_TRUE(AnyLineHas(Log::Errors(), "using the built-in table"));
+    EXPECT_TRUE(scenes::LoadQuestTable(bad).empty());
+    EXPECT_TRUE(scenes::LoadQuestTable(bad / "missing").empty());
+    EXPECT_TRUE(AnyLineHas(Log::Errors(), "the table is empty"));
     std::filesystem::remove(bad);
 }
 
@@ -122,7 +117,7 @@ TEST(QuestScenes, CabinBoardDrawsClaimsAndBanks) {
     EXPECT_TRUE(Named(s, "NewQuestsBox").activeSelf());
     for (int i = 0; i < 40; ++i) engine.Frame(kFrame);
     ASSERT_TRUE(Saves::HasKey("Quest#1"));
-    const Quest& first = scenes::BuiltInQuestTable()[static_cast<std::size_t>(Saves::LoadInt("Quest#1"))];
+    const Quest first = scenes::LoadQuestTable().at(static_cast<std::size_t>(Saves::LoadInt("Quest#1")));
     EXPECT_EQ(Named(s, "Quest1Text").GetComponent<Text>()->text, first.requirement);
 
     Saves::SaveBool("IsQuest#1Done", true);
@@ -174,7 +169,7 @@ TEST(QuestScenes, RunPanelMeasuresWhenTheResultsShow) {
     results->SetActive(true);
     engine.Frame(kFrame);
     EXPECT_TRUE(qp->canCurve);
-    EXPECT_EQ(Named(*scene, "Quest2Name").GetComponent<Text>()->text, scenes::BuiltInQuestTable()[1].requirement);
+    EXPECT_EQ(Named(*scene, "Quest2Name").GetComponent<Text>()->text, scenes::LoadQuestTable()[1].requirement);
 }
 
 }  // namespace

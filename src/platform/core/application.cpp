@@ -22,6 +22,16 @@ std::filesystem::path& DataPath() {
     return p;
 }
 
+struct TablesFolder {
+    std::filesystem::path path;
+    bool resolved = false;
+};
+
+TablesFolder& Tables() {
+    static TablesFolder t;
+    return t;
+}
+
 bool SpawnOpener(const std::string& url) {
     pid_t pid = 0;
     std::string prog = "xdg-open";
@@ -40,6 +50,39 @@ void Application::SetVersion(std::string v) { Version() = std::move(v); }
 
 const std::filesystem::path& Application::persistentDataPath() { return DataPath(); }
 void Application::SetPersistentDataPath(std::filesystem::path p) { DataPath() = std::move(p); }
+
+std::vector<std::filesystem::path> Application::DataPathCandidates() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    const std::filesystem::path dir = exe.parent_path();
+    return {(dir / POWDERLINE_DATA_FROM_BIN).lexically_normal(), dir / "data"};
+}
+
+const std::filesystem::path& Application::dataPath() {
+    TablesFolder& t = Tables();
+    if (t.resolved) return t.path;
+    t.resolved = true;
+    const std::vector<std::filesystem::path> candidates = DataPathCandidates();
+    std::string looked;
+    for (const std::filesystem::path& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec)) {
+            t.path = c;
+            return t.path;
+        }
+        looked += (looked.empty() ? "" : ", ") + c.string();
+    }
+    Log::Error("Data tables: no data folder next to the game (looked in " +
+               (looked.empty() ? std::string("nothing: the game's own path is unknown") : looked) +
+               "); every table is missing");
+    return t.path;
+}
+
+void Application::SetDataPath(std::filesystem::path p) {
+    Tables().path = std::move(p);
+    Tables().resolved = true;
+}
 
 std::filesystem::path Application::DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "powderline";

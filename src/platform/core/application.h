@@ -3,6 +3,7 @@
 // frame-rate target and opening links. The desktop and headless hosts raise the notifications.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/event.h"
 
@@ -19,6 +20,15 @@ public:
     [[nodiscard]] static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path p);
     [[nodiscard]] static std::filesystem::path DefaultDataPath();
+
+    // Folder of the game's data tables (boards, cabin items, levels, quests, dialogue): --tables, else the first
+    // folder of DataPathCandidates() that exists, looked up once; empty (logged as an error, and every table
+    // then falls back) when there is none.
+    [[nodiscard]] static const std::filesystem::path& dataPath();
+    static void SetDataPath(std::filesystem::path p);
+    // Next to the running executable (/proc/self/exe): the installed tree's <bin>/../share/powderline/data,
+    // then the build tree's <dir of the executable>/data.
+    [[nodiscard]] static std::vector<std::filesystem::path> DataPathCandidates();
 
     // Raised by the host: pause (true = paused), focus (false = lost) and an orderly quit.
     static Event<bool>& OnPause();

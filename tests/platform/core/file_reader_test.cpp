@@ -105,24 +105,24 @@ const std::vector<Reader>& Readers() {
          }},
         {"dialogue table", "dialogue.json",
          [](const fs::path&, const fs::path& f) {
-             return scenes::DialogueTable::LoadFile(f).Box("runElder").lines ==
-                    scenes::DialogueTable::BuiltIn().Box("runElder").lines;
+             // No lines: the box shows "...".
+             return !scenes::DialogueTable::LoadFile(f).Has("runElder");
          }},
         {"board table", "boards.json",
          [](const fs::path&, const fs::path& f) {
-             return scenes::LoadBoardTable(f).size() == scenes::BuiltInBoardTable().size();
+             return scenes::LoadBoardTable(f).empty();
          }},
         {"cabin item table", "cabin_items.json",
          [](const fs::path&, const fs::path& f) {
-             return scenes::LoadCabinItemTable(f).size() == scenes::BuiltInCabinItemTable().size();
+             return scenes::LoadCabinItemTable(f).empty();
          }},
         {"level table", "levels.json",
          [](const fs::path&, const fs::path& f) {
-             return scenes::LoadLevelTable(f).size() == scenes::BuiltInLevelTable().size();
+             return scenes::LoadLevelTable(f).empty();
          }},
         {"quest table", "quests.json",
          [](const fs::path&, const fs::path& f) {
-             return scenes::LoadQuestTable(f).size() == scenes::BuiltInQuestTable().size();
+             return scenes::LoadQuestTable(f).empty();
          }},
         {"input script", "script.json",
          [](const fs::path&, const fs::path& f) {
