@@ -13,6 +13,7 @@ namespace {
 const Color kCard{0.07f, 0.11f, 0.21f, 0.92f};
 const Color kGold{1.f, 0.80f, 0.18f, 1.f};
 const Color kButton{0.95f, 0.62f, 0.18f, 1.f};
+const Color kButtonText{0.1f, 0.07f, 0.04f, 1.f};
 
 } // namespace
 
@@ -63,6 +64,8 @@ FreeCoinsScript& BuildFreeCoinsOffer(Scene& s, GameObject& parent, float coinsTo
 
     Button& watch = kit::TextButton(s, "FreeCoinsButton", offer, {0.5f, 0.f}, {220.f, 46.f}, "Watch an ad", kButton,
                                     {0.f, 10.f});
+    // A dark label: white would not stand out enough from the light orange.
+    if (Text* label = watch.gameObject().GetComponentInChildren<Text>()) label->color = kButtonText;
     const Ref<RewardedAdsButton> show(&ads);
     watch.onClick.AddListener([show] {
         if (show) ShowRewardedAd(*show, "free coins");

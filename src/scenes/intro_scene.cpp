@@ -17,6 +17,9 @@
 namespace pl::scenes {
 namespace {
 
+const Color kPanel{0.08f, 0.12f, 0.22f, 0.94f};
+const Color kIce{0.9f, 0.96f, 1.f, 1.f};
+
 // A quiet snowy backdrop: a slope, a few trees.
 void Backdrop(Scene& s) {
     GameObject& slope = kit::MeshObject(s, "Slope", MeshBuilder::Box({200.f, 2.f, 300.f}, {0.93f, 0.96f, 1.f, 1.f}),
@@ -41,16 +44,27 @@ void BuildIntroScene(Scene& s) {
     Backdrop(s);
 
     GameObject& ui = kit::Canvas(s, "IntroCanvas");
-    kit::Label(s, "Title", ui, {0.5f, 0.7f}, {900.f, 140.f}, "POWDERLINE", 110.f, {0.12f, 0.2f, 0.38f, 1.f});
-    Text& tap = kit::Label(s, "TapToStart", ui, {0.5f, 0.3f}, {700.f, 60.f}, "Tap to start", 40.f,
-                           {0.12f, 0.2f, 0.38f, 1.f});
+    // Every text stands on a nearly opaque panel, so that it reads over the sky at every hour.
+    Image& titleBack = kit::Panel(s, "TitleBanner", ui, {0.5f, 0.7f}, {780.f, 150.f}, kPanel);
+    titleBack.sprite = "panel";
+    kit::Label(s, "Title", titleBack.gameObject(), {0.5f, 0.5f}, {760.f, 140.f}, "POWDERLINE", 110.f, kIce)
+        .raycastTarget = false;
+    // One pill under the title shows the intro's state: the version check, the tap to start, or an outdated
+    // version.
+    Image& pill = kit::Panel(s, "StatusPill", ui, {0.5f, 0.3f}, {760.f, 72.f}, kPanel);
+    pill.sprite = "panel";
+    pill.raycastTarget = false;
+    Text& tap = kit::Label(s, "TapToStart", pill.gameObject(), {0.5f, 0.5f}, {740.f, 64.f}, "Tap to start", 40.f,
+                           Color::white());
     tap.raycastTarget = false;
 
-    Text& checking = kit::Label(s, "CheckingVersion", ui, {0.5f, 0.3f}, {700.f, 60.f}, "Checking version...", 32.f,
-                                {0.12f, 0.2f, 0.38f, 1.f});
+    Text& checking = kit::Label(s, "CheckingVersion", pill.gameObject(), {0.5f, 0.5f}, {740.f, 64.f},
+                                "Checking version...", 32.f, Color::white());
+    checking.raycastTarget = false;
     checking.gameObject().SetActive(false);
-    Text& outdated = kit::Label(s, "UpdateRequired", ui, {0.5f, 0.3f}, {900.f, 60.f},
-                                "A new version is out: please update to play.", 32.f, {0.6f, 0.1f, 0.1f, 1.f});
+    Text& outdated = kit::Label(s, "UpdateRequired", pill.gameObject(), {0.5f, 0.5f}, {740.f, 64.f},
+                                "A new version is out: please update to play.", 30.f, {1.f, 0.62f, 0.5f, 1.f});
+    outdated.raycastTarget = false;
     outdated.gameObject().SetActive(false);
 
     GameObject& logic = s.CreateObject("IntroLogic");
@@ -61,7 +75,7 @@ void BuildIntroScene(Scene& s) {
     NameInputScript& names = logic.AddComponent<NameInputScript>();
 
     // The name panel, shown only when no name is saved yet.
-    Image& panel = kit::Panel(s, "NamePanel", ui, {0.5f, 0.45f}, {640.f, 300.f}, {0.08f, 0.12f, 0.22f, 0.85f});
+    Image& panel = kit::Panel(s, "NamePanel", ui, {0.5f, 0.2f}, {640.f, 300.f}, kPanel);
     GameObject& namePanel = panel.gameObject();
     kit::Label(s, "NamePrompt", namePanel, {0.5f, 0.82f}, {600.f, 50.f}, "Your name for the leaderboard", 32.f);
     Image& field = kit::Panel(s, "NameField", namePanel, {0.5f, 0.52f}, {520.f, 64.f}, {1.f, 1.f, 1.f, 0.95f});
@@ -72,17 +86,17 @@ void BuildIntroScene(Scene& s) {
     input.textComponent = &typed;
     input.characterLimit = 24;
     Button& ok = kit::TextButton(s, "ConfirmNameButton", namePanel, {0.5f, 0.18f}, {220.f, 60.f}, "OK",
-                                 {0.95f, 0.45f, 0.15f, 1.f});
+                                 {0.76f, 0.27f, 0.04f, 1.f});
     namePanel.SetActive(false);
     names.nameInput = &typed;
 
     // The tutorial offer, shown in the name panel's place once the first name is saved.
-    Image& offerImg = kit::Panel(s, "TutorialOffer", ui, {0.5f, 0.45f}, {640.f, 300.f}, {0.08f, 0.12f, 0.22f, 0.85f});
+    Image& offerImg = kit::Panel(s, "TutorialOffer", ui, {0.5f, 0.2f}, {640.f, 300.f}, kPanel);
     GameObject& offer = offerImg.gameObject();
     kit::Label(s, "TutorialOfferText", offer, {0.5f, 0.75f}, {600.f, 100.f}, "New on the slope?\nLearn the moves first.",
                32.f);
     Button& learn = kit::TextButton(s, "TutorialOfferButton", offer, {0.5f, 0.22f}, {260.f, 60.f}, "Tutorial",
-                                    {0.95f, 0.45f, 0.15f, 1.f}, {-150.f, 0.f});
+                                    {0.76f, 0.27f, 0.04f, 1.f}, {-150.f, 0.f});
     Button& skip = kit::TextButton(s, "SkipTutorialButton", offer, {0.5f, 0.22f}, {260.f, 60.f}, "Skip",
                                    {0.25f, 0.3f, 0.42f, 1.f}, {150.f, 0.f});
     offer.SetActive(false);
@@ -111,15 +125,15 @@ void BuildIntroScene(Scene& s) {
     Ref<NameInputScript> n(&names);
     Ref<GameObject> p(&namePanel);
     Ref<TextInput> in(&input);
-    Ref<GameObject> tapText(&tap.gameObject());
+    Ref<GameObject> status(&pill.gameObject());
     intro.onIntroOver.AddListener([n] {
         if (n) n->CheckName();
     });
     names.OnHasName.AddListener([l] {
         if (l) l->StartLoadingScene();
     });
-    names.OnNeedName.AddListener([p, in, tapText] {
-        if (tapText) tapText->SetActive(false);
+    names.OnNeedName.AddListener([p, in, status] {
+        if (status) status->SetActive(false);
         if (p) p->SetActive(true);
         if (in) in->ActivateInputField();
     });

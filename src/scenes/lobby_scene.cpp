@@ -1,27 +1,44 @@
 // The lobby: the balances, the first-start gift and the play button into the run.
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "daycycle/day_manager.h"
 #include "daycycle/day_night_cycle_manager.h"
+#include "lobby/click_event_register.h"
 #include "lobby/event_tab.h"
-#include "lobby/lobby_manager.h"
-#include "scenes/ads_pieces.h"
 #include "lobby/framerate_cap.h"
+#include "lobby/init_canvas.h"
+#include "lobby/lobby_manager.h"
 #include "lobby/scene_loader.h"
-#include "lobby/settings_manager.h"
-#include "platform/ui/toggle.h"
+#include "lobby/song_fade_script.h"
+#include "platform/anim/clip_player.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/press/scene_press.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_builder.h"
+#include "progression/board_check.h"
+#include "scenes/ads_pieces.h"
 #include "scenes/common.h"
 #include "scenes/kit.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
+#include "scenes/settings_screen.h"
+#include "scenes/sound_bank.h"
 
 namespace pl::scenes {
 namespace {
 
-const Color kPanel{0.08f, 0.12f, 0.22f, 0.9f};
-const Color kAccent{0.95f, 0.45f, 0.15f, 1.f};
-const Color kTrack{0.25f, 0.3f, 0.42f, 1.f};
+// Panels behind texts are nearly opaque, so that texts keep their contrast over the sky at every hour.
+const Color kPanel{0.08f, 0.12f, 0.22f, 0.94f};
+const Color kAccent{0.76f, 0.27f, 0.04f, 1.f};
+const Color kSky{0.58f, 0.74f, 0.92f, 1.f};
+const Color kIce{0.9f, 0.96f, 1.f, 1.f};
+const Color kGold{1.f, 0.85f, 0.2f, 1.f};
+const Color kCrystal{0.6f, 0.85f, 1.f, 1.f};
 
 // Takes a new day's banner away after a few seconds.
 class BannerTimer : public Component {
@@ -33,161 +50,220 @@ public:
     }
 };
 
-// A labelled slider the player drags.
-Slider& SettingSlider(Scene& s, const std::string& name, GameObject& panel, float y, const std::string& label,
-                      float lo, float hi, bool whole) {
-    kit::Label(s, name + "Label", panel, {0.f, y}, {260.f, 44.f}, label, 26.f, Color::white(), {160.f, 0.f});
-    Slider& slider = kit::Bar(s, name, panel, {0.f, y}, {360.f, 26.f}, kTrack, kAccent, {500.f, 0.f});
-    slider.interactable = true;
-    slider.SetRange(lo, hi);
-    slider.SetWholeNumbers(whole);
-    return slider;
+// A clip on `player` under `name` that drives `set` from `from` to `to` over `seconds`.
+void AddFade(ClipPlayer& player, const std::string& name, float seconds, const Ref<Object>& owner,
+             std::function<void(float)> set, float from, float to) {
+    AnimationClip clip(name, seconds, false);
+    clip.AddSetterCurve(owner, std::move(set), {{0.f, from}, {seconds, to}});
+    player.AddClip(std::move(clip));
 }
 
-// The settings screen: graphics presets, shadows, shadow resolution and the two control sliders.
-void BuildSettings(Scene& s, GameObject& ui) {
-    Button& open = kit::TextButton(s, "SettingsButton", ui, {1.f, 1.f}, {200.f, 60.f}, "Settings", kPanel,
-                                   {-120.f, -50.f});
-    Image& panelImg = kit::Panel(s, "SettingsPanel", ui, {0.5f, 0.5f}, {760.f, 560.f}, kPanel);
-    GameObject& panel = panelImg.gameObject();
-    kit::Label(s, "SettingsTitle", panel, {0.5f, 0.93f}, {600.f, 50.f}, "Settings", 40.f);
-
-    SettingsManager& settings = s.CreateObject("SettingsManager").AddComponent<SettingsManager>();
-    Ref<SettingsManager> sm(&settings);
-
-    const char* presets[] = {"Potato", "Low", "Normal", "High"};
-    void (SettingsManager::*ops[])() = {&SettingsManager::PotatoQuality, &SettingsManager::LowQuality,
-                                         &SettingsManager::NormalQuality, &SettingsManager::HighQuality};
-    for (int i = 0; i < 4; ++i) {
-        Button& b = kit::TextButton(s, std::string(presets[i]) + "QualityButton", panel, {0.f, 0.8f}, {150.f, 50.f},
-                                    presets[i], kTrack, {110.f + 170.f * static_cast<float>(i), 0.f});
-        auto op = ops[i];
-        b.onClick.AddListener([sm, op] {
-            if (sm) (sm.get()->*op)();
-        });
-    }
-    Slider& scale = SettingSlider(s, "ScaleSlider", panel, 0.67f, "Render scale", 0.1f, 2.f, false);
-    scale.onValueChanged.AddListener([sm] {
-        if (sm) sm->CustomQuality();
-    });
-
-    kit::Label(s, "ShadowsLabel", panel, {0.f, 0.55f}, {260.f, 44.f}, "Shadows", 26.f, Color::white(), {160.f, 0.f});
-    Image& box = kit::Panel(s, "ShadowsToggle", panel, {0.f, 0.55f}, {44.f, 44.f}, kTrack, {340.f, 0.f});
-    Image& check = kit::Panel(s, "ShadowsCheck", box.gameObject(), {0.5f, 0.5f}, {28.f, 28.f}, kAccent);
-    check.raycastTarget = false;
-    Toggle& toggle = box.gameObject().AddComponent<Toggle>();
-    toggle.graphic = &check;
-    toggle.onValueChanged.AddListener([sm] {
-        if (sm) sm->ManageShadows();
-    });
-
-    Slider& shadowRes = SettingSlider(s, "ShadowResSlider", panel, 0.43f, "Shadow detail", 1.f, 5.f, true);
-    shadowRes.SetValue(4.f);
-    shadowRes.onValueChanged.AddListener([sm] {
-        if (sm) sm->ManageShadowResolution();
-    });
-    Slider& strafe = SettingSlider(s, "StrafeSlider", panel, 0.31f, "Steering", 10.f, 150.f, true);
-    Slider& swipe = SettingSlider(s, "SwipeSlider", panel, 0.19f, "Swipe length", 20.f, 300.f, true);
-
-    Button& save = kit::TextButton(s, "SaveSettingsButton", panel, {0.5f, 0.07f}, {240.f, 56.f}, "Save", kAccent);
-    Ref<GameObject> panelRef(&panel);
-    save.onClick.AddListener([sm, panelRef] {
-        if (sm) sm->SaveSettings();
-        if (panelRef) panelRef->SetActive(false);
-    });
-    open.onClick.AddListener([panelRef] {
-        if (panelRef) panelRef->SetActive(!panelRef->activeSelf());
-    });
-
-    settings.scaleSlider = &scale;
-    settings.toggle = &toggle;
-    settings.shadowResSlider = &shadowRes;
-    settings.strafeSlider = &strafe;
-    settings.swipeSlider = &swipe;
-    panel.SetActive(false);
+// The loading screen, shown when the run is chosen: a dimming layer fading in over the lobby, which stays
+// drawn behind it until the run replaces the scene.
+GameObject& BuildLoadingScreen(Scene& s) {
+    GameObject& canvas = kit::Canvas(s, "LoadingCanvas", 50);
+    GameObject& screen = s.CreateObject("LoadingScreen", &canvas);
+    screen.AddComponent<RectTransform>().Stretch();
+    Image& dim = screen.AddComponent<Image>();
+    dim.color = {0.03f, 0.05f, 0.1f, 0.f};
+    Image& pill = kit::Panel(s, "LoadingPanel", screen, {0.5f, 0.5f}, {420.f, 90.f}, kPanel);
+    pill.sprite = "panel";
+    Text& text = kit::Label(s, "LoadingText", pill.gameObject(), {0.5f, 0.5f}, {400.f, 80.f}, "Loading...", 40.f,
+                            Color::white());
+    text.raycastTarget = false;
+    ClipPlayer& player = screen.AddComponent<ClipPlayer>();
+    const Ref<Object> owner(&screen);
+    Ref<Image> dimRef(&dim);
+    AddFade(
+        player, "FadeInLoadingScreen", 0.3f, owner,
+        [dimRef](float a) {
+            if (dimRef) dimRef->color.a = a;
+        },
+        0.f, 0.6f);
+    screen.AddComponent<InitCanvas>().anim = &player;
+    screen.SetActive(false);
+    return screen;
 }
 
-} // namespace
+}  // namespace
 
 void BuildLobbyScene(Scene& s) {
     ApplyWinterLook();
     AddAudioService(s);
     Light& sun = AddSun(s, {35.f, 140.f, 0.f});
     DayNightCycleManager& cycle = AddDayCycle(s, sun, 0.f);
-    GameObject& cam = kit::MainCamera(s, {0.f, 6.f, -14.f}, {14.f, 0.f, 0.f}, {0.58f, 0.74f, 0.92f, 1.f});
+    // Two cameras: the lobby's own view in front (greater depth), and a wider view of the hill behind it that
+    // draws once the lobby camera is hidden (the play button's last step), until the run replaces the scene.
+    GameObject& lobbyCam = kit::MainCamera(s, {0.f, 6.f, -14.f}, {14.f, 0.f, 0.f}, kSky);
+    lobbyCam.name = "LobbyCam";
+    lobbyCam.GetComponent<Camera>()->depth = 1.f;
+    GameObject& hillCam = kit::MainCamera(s, {9.f, 10.f, -20.f}, {20.f, -18.f, 0.f}, kSky);
+    hillCam.name = "HillCam";
+    hillCam.tag = "Untagged";
 
     // A cabin on a snowy plateau.
     kit::MeshObject(s, "Plateau", MeshBuilder::Box({120.f, 2.f, 120.f}, {0.94f, 0.97f, 1.f, 1.f}), {0.f, -1.f, 30.f});
-    GameObject& cabin = kit::MeshObject(s, "Cabin", MeshBuilder::Box({8.f, 5.f, 6.f}, {0.45f, 0.28f, 0.16f, 1.f}),
-                                        {0.f, 2.5f, 18.f});
+    GameObject& cabin =
+        kit::MeshObject(s, "Cabin", MeshBuilder::Box({8.f, 5.f, 6.f}, {0.45f, 0.28f, 0.16f, 1.f}), {0.f, 2.5f, 18.f});
     kit::MeshObject(s, "Roof", MeshBuilder::Wedge({9.f, 2.5f, 7.f}, {0.95f, 0.97f, 1.f, 1.f}), {0.f, 3.8f, 0.f}, &cabin)
-        .transform().SetLocalRotation(Euler(0.f, 90.f, 0.f));
+        .transform()
+        .SetLocalRotation(Euler(0.f, 90.f, 0.f));
+    // The door swings on its left edge: a hinge object at the edge carries the door panel.
+    GameObject& hinge = s.CreateObject("CabinDoorHinge", &cabin);
+    hinge.transform().SetLocalPosition({-0.8f, -0.9f, -3.02f});
+    kit::MeshObject(s, "CabinDoor", MeshBuilder::Box({1.6f, 3.2f, 0.12f}, {0.3f, 0.17f, 0.09f, 1.f}), {0.8f, 0.f, 0.f},
+                    &hinge);
     for (int i = 0; i < 10; ++i) {
         const float x = (i % 2 ? 1.f : -1.f) * (10.f + 3.f * static_cast<float>(i));
         kit::MeshObject(s, "Tree", MeshBuilder::Cone(2.5f, 8.f, 7, {0.16f, 0.42f, 0.3f, 1.f}),
                         {x, 4.f, 22.f + 4.f * static_cast<float>(i % 4)});
     }
 
-    GameObject& ui = kit::Canvas(s, "LobbyCanvas");
-    kit::Label(s, "LobbyTitle", ui, {0.5f, 0.86f}, {800.f, 90.f}, "POWDERLINE", 72.f, {0.12f, 0.2f, 0.38f, 1.f});
-    kit::Label(s, "CoinsLabel", ui, {0.f, 1.f}, {160.f, 50.f}, "Coins", 28.f, {1.f, 0.85f, 0.2f, 1.f}, {100.f, -40.f});
-    Text& coins = kit::Label(s, "CoinsText", ui, {0.f, 1.f}, {160.f, 50.f}, "100", 36.f, Color::white(), {100.f, -80.f});
-    kit::Label(s, "CrystalsLabel", ui, {0.f, 1.f}, {160.f, 50.f}, "Crystals", 28.f, {0.6f, 0.85f, 1.f, 1.f},
-               {280.f, -40.f});
-    Text& crystals = kit::Label(s, "CrystalsText", ui, {0.f, 1.f}, {160.f, 50.f}, "2", 36.f, Color::white(),
-                                {280.f, -80.f});
-
+    // The lobby's own tune, faded out when the lobby is left.
     GameObject& logic = s.CreateObject("LobbyLogic");
+    AudioSource& tune = logic.AddComponent<AudioSource>();
+    tune.SetClip(SoundBank::Get("Coldline"));
+    tune.loop = true;
+    tune.playOnAwake = true;
+    tune.SetVolume(0.35f);
+    SongFadeScript& fade = logic.AddComponent<SongFadeScript>();
+    fade.sfx = &tune;
+    fade.timeToFade = 0.8f;
     logic.AddComponent<FramerateCap>();
     LobbyManager& lobby = logic.AddComponent<LobbyManager>();
+    // The first press of PLAY swaps it for GO; GO hides the lobby camera and starts the run.
+    lobby.clickCount = 1;
     SceneLoader& loader = logic.AddComponent<SceneLoader>();
     loader.index = kRun;
-    Button& play = kit::TextButton(s, "PlayButton", ui, {0.5f, 0.18f}, {320.f, 90.f}, "PLAY",
-                                   {0.95f, 0.45f, 0.15f, 1.f});
-    lobby.lobbyCam = &cam;
+    Ref<SceneLoader> l(&loader);
+    Ref<SongFadeScript> fader(&fade);
+    // Leaves the lobby for `index` after the loader's wait, the tune fading meanwhile.
+    const auto leaveFor = [l, fader](int index) {
+        if (fader) fader->FadeSong(-1);
+        if (l) {
+            l->ChangeIndex(index);
+            l->StartLoadingScene();
+        }
+    };
+
+    GameObject& ui = kit::Canvas(s, "LobbyCanvas");
+    Image& titleBack = kit::Panel(s, "TitleBanner", ui, {0.5f, 0.86f}, {560.f, 104.f}, kPanel);
+    titleBack.sprite = "panel";
+    kit::Label(s, "LobbyTitle", titleBack.gameObject(), {0.5f, 0.5f}, {540.f, 96.f}, "POWDERLINE", 72.f, kIce)
+        .raycastTarget = false;
+
+    // The balances, top left.
+    Image& balances = kit::Panel(s, "Balances", ui, {0.f, 1.f}, {340.f, 110.f}, kPanel, {24.f, -20.f});
+    balances.sprite = "panel";
+    GameObject& bal = balances.gameObject();
+    kit::Label(s, "CoinsLabel", bal, {0.5f, 0.72f}, {150.f, 40.f}, "Coins", 28.f, kGold, {-80.f, 0.f}).raycastTarget =
+        false;
+    Text& coins =
+        kit::Label(s, "CoinsText", bal, {0.5f, 0.3f}, {150.f, 46.f}, "100", 36.f, Color::white(), {-80.f, 0.f});
+    kit::Label(s, "CrystalsLabel", bal, {0.5f, 0.72f}, {150.f, 40.f}, "Crystals", 28.f, kCrystal, {80.f, 0.f})
+        .raycastTarget = false;
+    Text& crystals =
+        kit::Label(s, "CrystalsText", bal, {0.5f, 0.3f}, {150.f, 46.f}, "2", 36.f, Color::white(), {80.f, 0.f});
+    coins.raycastTarget = crystals.raycastTarget = false;
+
+    // The lower row: Cabin, the play buttons (or the shop hint before any board was equipped), Shop. The row
+    // slides away ("FadeOutButtons") when the cabin is pressed in the scene.
+    GameObject& row = s.CreateObject("LobbyButtons", &ui);
+    RectTransform& rowRect = row.AddComponent<RectTransform>();
+    rowRect.Stretch();
+    ClipPlayer& rowPlayer = row.AddComponent<ClipPlayer>();
+    Ref<RectTransform> rowRef(&rowRect);
+    AddFade(
+        rowPlayer, "FadeOutButtons", 0.35f, Ref<Object>(&row),
+        [rowRef](float y) {
+            if (rowRef) rowRef->anchoredPosition.y = y;
+        },
+        0.f, -320.f);
+
+    GameObject& playButtons = kit::UiObject(s, "PlayButtons", row, {0.5f, 0.18f}, {320.f, 90.f});
+    Button& play = kit::TextButton(s, "PlayButton", playButtons, {0.5f, 0.5f}, {320.f, 90.f}, "PLAY", kAccent);
+    Button& go = kit::TextButton(s, "PlayButton2", playButtons, {0.5f, 0.5f}, {320.f, 90.f}, "GO!", kAccent);
+    Image& hint = kit::Panel(s, "LaunchHint", go.gameObject(), {0.5f, 1.f}, {460.f, 44.f}, kPanel, {0.f, 30.f});
+    hint.sprite = "panel";
+    hint.raycastTarget = false;
+    kit::Label(s, "LaunchHintText", hint.gameObject(), {0.5f, 0.5f}, {450.f, 40.f},
+               "Swipe down to push off, hold to ride", 24.f, Color::white())
+        .raycastTarget = false;
+    go.gameObject().SetActive(false);
+    lobby.lobbyCam = &lobbyCam;
     lobby.button = &play.gameObject();
+    lobby.button2 = &go.gameObject();
     lobby.coinsText = &coins;
     lobby.crystalsText = &crystals;
 
-    BuildSettings(s, ui);
+    Image& info = kit::Panel(s, "ShopHint", row, {0.5f, 0.18f}, {340.f, 90.f}, kPanel);
+    info.sprite = "panel";
+    Text& infoText = kit::Label(s, "ShopHintText", info.gameObject(), {0.5f, 0.5f}, {320.f, 84.f},
+                                "Get your first board in the Shop", 28.f, kGold);
+    infoText.raycastTarget = false;
+    BoardCheck& boards = logic.AddComponent<BoardCheck>();
+    boards.info = &info.gameObject();
+    boards.buttons = &playButtons;
+
+    Button& cabinButton =
+        kit::TextButton(s, "CabinButton", row, {0.5f, 0.18f}, {220.f, 70.f}, "Cabin", kPanel, {-310.f, 0.f});
+    cabinButton.onClick.AddListener([leaveFor] { leaveFor(kCabin); });
+    Button& shopButton =
+        kit::TextButton(s, "ShopButton", row, {0.5f, 0.18f}, {220.f, 70.f}, "Shop", kPanel, {310.f, 0.f});
+    shopButton.onClick.AddListener([leaveFor] { leaveFor(kShop); });
+    Button& tutorialButton = kit::TextButton(s, "TutorialButton", row, {0.5f, 0.18f}, {220.f, 46.f}, "How to ride",
+                                             kPanel, {0.f, -88.f});
+    tutorialButton.onClick.AddListener([l] {
+        if (l) l->StartLoadingScene2(kTutorial);
+    });
+
     BuildFreeCoinsOffer(s, ui, 50.f, &coins, {1.f, 0.5f}, {-160.f, 40.f});
 
-    // The cabin and the shop.
-    Ref<SceneLoader> toRooms(&loader);
-    Button& cabinButton = kit::TextButton(s, "CabinButton", ui, {0.5f, 0.18f}, {220.f, 70.f}, "Cabin", kPanel,
-                                          {-300.f, 0.f});
-    cabinButton.onClick.AddListener([toRooms] {
-        if (toRooms) toRooms->StartLoadingScene2(kCabin);
-    });
-    Button& shopButton = kit::TextButton(s, "ShopButton", ui, {0.5f, 0.18f}, {220.f, 70.f}, "Shop", kPanel,
-                                         {300.f, 0.f});
-    shopButton.onClick.AddListener([toRooms] {
-        if (toRooms) toRooms->StartLoadingScene2(kShop);
-    });
-    Button& tutorialButton = kit::TextButton(s, "TutorialButton", ui, {0.5f, 0.18f}, {220.f, 46.f}, "How to ride",
-                                             kPanel, {0.f, -88.f});
-    tutorialButton.onClick.AddListener([toRooms] {
-        if (toRooms) toRooms->StartLoadingScene2(kTutorial);
-    });
-
     // The day banner: shown on the first lobby of a new day, gone (with its object) on the same day.
-    Image& banner = kit::Panel(s, "DayBanner", ui, {0.5f, 0.62f}, {420.f, 90.f}, {0.08f, 0.12f, 0.22f, 0.8f});
-    Text& dayText = kit::Label(s, "DayText", banner.gameObject(), {0.5f, 0.5f}, {400.f, 80.f}, "", 52.f,
-                               {1.f, 0.85f, 0.4f, 1.f});
+    Image& banner = kit::Panel(s, "DayBanner", ui, {0.5f, 0.62f}, {420.f, 90.f}, kPanel);
+    banner.sprite = "panel";
+    Text& dayText = kit::Label(s, "DayText", banner.gameObject(), {0.5f, 0.5f}, {400.f, 80.f}, "", 52.f, kGold);
+    dayText.raycastTarget = false;
     DayManager& days = banner.gameObject().AddComponent<DayManager>();
     days.dayText = &dayText;
     days.cycle = &cycle;
     days.OnEvent = &logic.AddComponent<EventTab>();
     banner.gameObject().AddComponent<BannerTimer>();
 
+    // The settings screen: modal, over every other canvas of the lobby.
+    Button& settingsButton =
+        kit::TextButton(s, "SettingsButton", ui, {1.f, 1.f}, {200.f, 60.f}, "Settings", kPanel, {-24.f, -20.f});
+    BuildSettingsScreen(s, &settingsButton.gameObject());
+
+    // The cabin itself is pressable: the door swings open, the buttons slide away, the camera flies to the
+    // door and the cabin scene follows.
+    GameObject& entrance = s.CreateObject("CabinEntrance");
+    entrance.transform().SetPosition({0.f, 2.5f, 14.6f});
+    entrance.AddComponent<BoxCollider>().SetSize({8.f, 5.f, 0.6f});
+    entrance.AddComponent<Pressable>();
+    ClipPlayer& door = hinge.AddComponent<ClipPlayer>();
+    AnimationClip swing("CabinDoorOpen", 0.4f, false);
+    swing.AddCurve("", AnimProperty::LocalEulerY, {{0.f, 0.f}, {0.4f, -100.f}});
+    door.AddClip(std::move(swing));
+    ClickEventRegister& click = entrance.AddComponent<ClickEventRegister>();
+    click.anim = &door;
+    click.anim2 = &rowPlayer;
+    click.cam = &lobbyCam;
+    click.OnClick.AddListener([leaveFor] { leaveFor(kCabin); });
+
+    Ref<GameObject> loading(&BuildLoadingScreen(s));
     Ref<LobbyManager> lm(&lobby);
-    Ref<SceneLoader> l(&loader);
-    Ref<GameObject> playObj(&play.gameObject());
-    play.onClick.AddListener([lm, l, playObj] {
+    play.onClick.AddListener([lm] {
         if (lm) lm->OnClickPlay();
-        if (playObj) playObj->SetActive(false);
-        if (l) l->StartLoadingScene();
+    });
+    auto going = std::make_shared<bool>(false);
+    go.onClick.AddListener([lm, leaveFor, loading, going] {
+        if (*going) return;  // the run is already on its way
+        *going = true;
+        if (lm) lm->OnClickPlay();
+        if (loading) loading->SetActive(true);
+        leaveFor(kRun);
     });
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

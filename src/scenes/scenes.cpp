@@ -14,6 +14,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(kCabin, "Cabin", BuildCabinScene);
     engine.RegisterScene(kShop, "Shop", BuildShopScene);
     engine.RegisterScene(kTutorial, "Tutorial", [](Scene& s) { run::BuildRunScene(s, true); });
+    engine.RegisterScene(kDevTools, "DevTools", BuildDevToolsScene);
 }
 
 } // namespace pl::scenes

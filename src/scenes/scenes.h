@@ -8,5 +8,7 @@ void RegisterScenes(Engine& engine);
 
 void BuildIntroScene(Scene& s);
 void BuildLobbyScene(Scene& s);
+// The developers' scene: reached only by its build index, never by a button.
+void BuildDevToolsScene(Scene& s);
 
 } // namespace pl::scenes

@@ -1,8 +1,13 @@
 // The way into a run: the intro tap, the name asked once, the lobby's gift and its play button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/input/pointer.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui.h"
@@ -14,7 +19,12 @@
 namespace pl {
 namespace {
 
-TEST(GameFlow, IntroAsksTheNameOnceThenTheLobbyLeadsIntoTheRun) {
+bool Pressable(const std::string& name) {
+    const std::vector<std::string> all = UI::Pressables();
+    return std::find(all.begin(), all.end(), name) != all.end();
+}
+
+TEST(GameFlow, IntroAsksTheNameOnceThenTheLobbySendsAFirstRiderToTheShopBeforeTheRun) {
     AudioDevice::UseNull();
     SaveStore::Global().ResetForTests();
     Screen::SetSize(1280, 720);
@@ -42,7 +52,23 @@ TEST(GameFlow, IntroAsksTheNameOnceThenTheLobbyLeadsIntoTheRun) {
     ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kLobby);
     EXPECT_EQ(Saves::LoadFloat("Coins"), 100.f);
     EXPECT_EQ(Saves::LoadFloat("Crystals"), 2.f);
+    // No board was ever equipped: no PLAY, a hint towards the shop instead.
+    EXPECT_FALSE(Pressable("PlayButton"));
+    EXPECT_NE(engine.activeScene().Find("ShopHint"), nullptr);
+    ASSERT_TRUE(UI::Press("ShopButton"));
+    frames(40);
+    ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kShop);
+    ASSERT_TRUE(UI::Press("BuyButton"));
+    ASSERT_TRUE(UI::Press("EquipButton"));
+    ASSERT_TRUE(UI::Press("BackButton"));
+    frames(40);
+    ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kLobby);
+    EXPECT_EQ(engine.activeScene().Find("ShopHint"), nullptr);
+    // Two steps: PLAY offers GO with the launch hint; GO starts the run.
     ASSERT_TRUE(UI::Press("PlayButton"));
+    frames(2);
+    EXPECT_FALSE(Pressable("PlayButton"));
+    ASSERT_TRUE(UI::Press("PlayButton2"));
     frames(40);
     EXPECT_EQ(engine.activeScene().buildIndex(), scenes::kRun);
     EXPECT_NE(FindObjectOfType<Movement>(true), nullptr);

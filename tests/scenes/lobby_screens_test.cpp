@@ -1,0 +1,220 @@
+// The lobby as a player meets it: the settings screen is modal and every one of its controls takes a tap
+// anywhere in its rect; a tap on a slider saves the value under the finger; PLAY keeps a camera drawing until
+// the run replaces the lobby; the developers' scene wipes the saves and lands in the lobby.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/pointer.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_element.h"
+#include "scenes/scene_index.h"
+#include "scenes/scenes.h"
+
+namespace pl {
+namespace {
+
+class LobbyScreens : public testing::Test {
+protected:
+    void SetUp() override {
+        AudioDevice::UseNull();
+        SaveStore::Global().ResetForTests();
+        RenderPipeline::Reset();
+        Screen::SetSize(1280, 720);
+        Pointer::Reset();
+        scenes::RegisterScenes(engine_);
+    }
+    void TearDown() override { Pointer::Reset(); }
+
+    void Load(int index) {
+        ASSERT_TRUE(engine_.LoadSceneNow(index));
+        Frames(3);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_.Frame(1.f / 60.f);
+    }
+    void Tap(const Vector2& p) {
+        Pointer::Queue({PointerEvent::Type::Down, p});
+        Frames(1);
+        Pointer::Queue({PointerEvent::Type::Up, p});
+        Frames(1);
+    }
+    GameObject* Find(const std::string& name) { return engine_.activeScene().Find(name); }
+    Rect RectOf(const std::string& name) {
+        GameObject* go = Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? RectTransform::RectOf(*go) : Rect{};
+    }
+    // The object whose press handlers a tap at `p` reaches (the hit element's object or its nearest ancestor
+    // with a handler), or null.
+    static const GameObject* Reached(const Vector2& p) {
+        const UIElement* hit = UI::Raycast(p);
+        if (!hit) return nullptr;
+        for (const GameObject* g = &hit->gameObject(); g; g = g->parent()) {
+            for (const UIElement* e : g->GetComponents<UIElement>())
+                if (e->isActiveAndEnabled() && e->IsPressHandler()) return g;
+            if (g->GetComponent<Canvas>()) break;
+        }
+        return &hit->gameObject();
+    }
+    static bool Under(const GameObject* go, const std::string& ancestor) {
+        for (; go; go = go->parent())
+            if (go->name == ancestor) return true;
+        return false;
+    }
+
+    Engine engine_;
+};
+
+TEST_F(LobbyScreens, SettingsScreenIsModalAndEveryControlTakesTapsAcrossItsRect) {
+    Saves::SaveInt("EquippedBoardId", 0);
+    Load(scenes::kLobby);
+    ASSERT_TRUE(UI::Press("SettingsButton"));
+    Frames(1);
+
+    const char* controls[] = {"PotatoQualityButton", "LowQualityButton",  "NormalQualityButton", "HighQualityButton",
+                              "ScaleSlider",         "ShadowsToggle",     "ShadowResSlider",     "StrafeSlider",
+                              "SwipeSlider",         "SaveSettingsButton"};
+    const Rect panel = RectOf("SettingsPanel");
+    for (const char* name : controls) {
+        const Rect r = RectOf(name);
+        EXPECT_GE(r.x, panel.x) << name << " sticks out of the panel";
+        EXPECT_LE(r.x + r.width, panel.x + panel.width) << name << " sticks out of the panel";
+        for (float fx : {0.02f, 0.25f, 0.5f, 0.75f, 0.98f})
+            for (float fy : {0.05f, 0.5f, 0.95f}) {
+                const Vector2 p{r.x + fx * r.width, r.y + fy * r.height};
+                const GameObject* at = Reached(p);
+                EXPECT_TRUE(at && at->name == name)
+                    << name << " unreachable at (" << p.x << ", " << p.y << "): " << (at ? at->name : "nothing");
+            }
+    }
+    // Labels and values keep to their columns: none overlaps a control.
+    for (const char* slider : {"ScaleSlider", "ShadowResSlider", "StrafeSlider", "SwipeSlider"}) {
+        const Rect bar = RectOf(slider), label = RectOf(std::string(slider) + "Label"),
+                   value = RectOf(std::string(slider) + "Value");
+        EXPECT_LE(label.x + label.width, bar.x) << slider;
+        EXPECT_LE(bar.x + bar.width, value.x) << slider;
+        EXPECT_LE(value.x + value.width, panel.x + panel.width) << slider;
+    }
+    // Nothing beneath: every point of the screen reaches the settings screen, and the lobby's buttons are
+    // no longer pressable.
+    for (float x = 5.f; x < 1280.f; x += 50.f)
+        for (float y = 5.f; y < 720.f; y += 50.f) {
+            const GameObject* at = Reached({x, y});
+            EXPECT_TRUE(Under(at, "SettingsScreen"))
+                << "(" << x << ", " << y << ") reaches " << (at ? at->name : "nothing");
+        }
+    for (const char* beneath : {"PlayButton", "ShopButton", "CabinButton", "FreeCoinsButton", "SettingsButton"}) {
+        const GameObject* at = Reached(RectOf(beneath).center());
+        EXPECT_TRUE(Under(at, "SettingsScreen")) << beneath << " is pressable under the settings screen";
+    }
+    // The issue's own taps: a swipe-slider tap on its lower band stays in the lobby.
+    const Rect swipe = RectOf("SwipeSlider");
+    Tap({swipe.x + swipe.width * 0.8f, swipe.y + 1.f});
+    EXPECT_EQ(engine_.activeScene().buildIndex(), scenes::kLobby);
+
+    // Closing gives the lobby its presses back.
+    ASSERT_TRUE(UI::Press("SaveSettingsButton"));
+    Frames(1);
+    EXPECT_EQ(Find("SettingsScreen"), nullptr);
+    const GameObject* play = Reached(RectOf("PlayButton").center());
+    EXPECT_TRUE(play && play->name == "PlayButton");
+}
+
+TEST_F(LobbyScreens, ATapOnASliderSavesTheValueUnderTheFinger) {
+    struct Case {
+        const char* slider;
+        const char* key;
+        float lo, hi;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"ScaleSlider", "ResolutionScale", 0.1f, 2.f, false},
+        {"ShadowResSlider", "ShadowRes", 1.f, 5.f, true},
+        {"StrafeSlider", "StrafeSpeed", 10.f, 150.f, true},
+        {"SwipeSlider", "SwipeAmmount", 20.f, 300.f, true},
+    };
+    Load(scenes::kLobby);
+    for (const Case& c : cases) {
+        for (float f : {0.1f, 0.5f, 0.9f}) {
+            ASSERT_TRUE(UI::Press("SettingsButton"));
+            Frames(1);
+            const Rect r = RectOf(c.slider);
+            Tap({r.x + f * r.width, r.y + r.height * 0.5f});
+            float expected = c.lo + f * (c.hi - c.lo);
+            if (c.whole) expected = std::nearbyint(expected);
+            const Slider* slider = Find(c.slider)->GetComponent<Slider>();
+            EXPECT_NEAR(slider->value(), expected, 0.01f) << c.slider << " at " << f;
+            const Text* shown = Find(std::string(c.slider) + "Value")->GetComponent<Text>();
+            EXPECT_FALSE(shown->text.empty()) << c.slider;
+            ASSERT_TRUE(UI::Press("SaveSettingsButton"));
+            Frames(1);
+            EXPECT_NEAR(Saves::LoadFloat(c.key), expected, 0.01f) << c.slider << " at " << f;
+        }
+    }
+}
+
+TEST_F(LobbyScreens, PlayKeepsACameraDrawingUntilTheRunReplacesTheLobby) {
+    Saves::SaveInt("EquippedBoardId", 0);
+    Load(scenes::kLobby);
+    ASSERT_TRUE(UI::Press("PlayButton"));
+    Frames(1);
+    ASSERT_TRUE(UI::Press("PlayButton2"));
+    ASSERT_NE(Find("LoadingScreen"), nullptr) << "the loading screen shows";
+    for (int i = 0; i < 60 && engine_.activeScene().buildIndex() == scenes::kLobby; ++i) {
+        Frames(1);
+        if (engine_.activeScene().buildIndex() == scenes::kLobby) {
+            EXPECT_FALSE(Camera::allCameras().empty()) << "no camera draws the lobby at frame " << i;
+        }
+    }
+    EXPECT_EQ(engine_.activeScene().buildIndex(), scenes::kRun);
+}
+
+TEST_F(LobbyScreens, DevelopersSceneWipesOrMovesTheDayOnThenLandsInTheLobby) {
+    struct Case {
+        const char* button;
+        bool wiped;  // else the day moved on from 4 to 5
+    };
+    for (const Case c : {Case{"WipeSavesButton", true}, Case{"NewDayButton", false}}) {
+        SCOPED_TRACE(c.button);
+        SaveStore::Global().ResetForTests();
+        Saves::SaveFloat("Coins", 5000.f);
+        Saves::SaveFloat("Crystals", 7.f);
+        Saves::SaveInt("EquippedBoardId", 2);
+        Saves::SaveInt("CurrentDay", 4);
+        Saves::SaveInt("LastDay", 4);
+        Load(scenes::kDevTools);
+        EXPECT_TRUE(Saves::HasKey("EquippedBoardId")) << "nothing happens before a tool is chosen";
+        ASSERT_TRUE(UI::Press(c.button));
+        for (int i = 0; i < 120 && engine_.activeScene().buildIndex() != scenes::kLobby; ++i) Frames(1);
+        ASSERT_EQ(engine_.activeScene().buildIndex(), scenes::kLobby);
+        Frames(2);
+        if (c.wiped) {
+            EXPECT_EQ(Saves::LoadFloat("Coins"), 100.f) << "the first-start gift";
+            EXPECT_EQ(Saves::LoadFloat("Crystals"), 2.f);
+            EXPECT_FALSE(Saves::HasKey("EquippedBoardId"));
+            EXPECT_NE(Find("ShopHint"), nullptr) << "a wiped game starts without a board";
+        } else {
+            EXPECT_EQ(Saves::LoadFloat("Coins"), 5000.f);
+            EXPECT_EQ(Saves::LoadInt("CurrentDay"), 5);
+            EXPECT_EQ(Saves::LoadInt("LastDay"), 5) << "the lobby started the new day";
+            EXPECT_NE(Find("DayBanner"), nullptr);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pl

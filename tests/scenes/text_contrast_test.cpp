@@ -1,0 +1,162 @@
+// Every text of the intro and the lobby reads at every hour: drawn offscreen with the texts made invisible,
+// the pixels behind each text's rect keep a contrast of at least 4.5:1 (relative luminance, sRGB) with the
+// text's colour, by day and at midnight.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/gl_window.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/input/pointer.h"
+#include "platform/render/gl/gl_render_target.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render_pipeline.h"
+#include "platform/render/render_settings.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "scenes/scene_index.h"
+#include "scenes/scenes.h"
+
+namespace pl {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+double Channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Luminance(double r, double g, double b) {
+    return 0.2126 * Channel(r) + 0.7152 * Channel(g) + 0.0722 * Channel(b);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+class TextContrast : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window_ = new app::GlWindow();
+        app::GlWindow::Config config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.hidden = true;
+        if (!window_->Open(config)) {
+            reason_ = window_->error();
+            delete window_;
+            window_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context: " << reason_;
+        AudioDevice::UseNull();
+        savedWidth_ = Screen::width();
+        savedHeight_ = Screen::height();
+        Screen::SetSize(kWidth, kHeight);
+        Pointer::Reset();
+    }
+    void TearDown() override {
+        if (!window_) return;
+        Screen::SetSize(savedWidth_, savedHeight_);
+        RenderSettings::Reset();
+        RenderPipeline::Reset();
+    }
+
+    static inline app::GlWindow* window_ = nullptr;
+    static inline std::string reason_;
+    int savedWidth_ = 0, savedHeight_ = 0;
+};
+
+struct Shown {
+    std::string name;
+    Rect rect;
+    Color color;
+};
+
+TEST_F(TextContrast, IntroAndLobbyTextsStandOutFromWhatIsBehindThemAtEveryHour) {
+    struct Case {
+        int scene;
+        float hour;
+        bool boardEquipped;  // the lobby shows PLAY, else the shop hint
+    };
+    const Case cases[] = {
+        {scenes::kIntro, 8.f, true},  {scenes::kIntro, 24.f, true},  {scenes::kLobby, 8.f, true},
+        {scenes::kLobby, 24.f, true}, {scenes::kLobby, 13.f, false}, {scenes::kLobby, 24.f, false},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream label;
+        label << "scene " << c.scene << " at hour " << c.hour << (c.boardEquipped ? "" : " before any board");
+        SCOPED_TRACE(label.str());
+        SaveStore::Global().ResetForTests();
+        RenderSettings::Reset();
+        RenderPipeline::Reset();
+        Saves::SaveFloat("TimeOfDay", c.hour);
+        Saves::SaveInt("CurrentDay", 0);
+        Saves::SaveInt("LastDay", 0);
+        if (c.boardEquipped) Saves::SaveInt("EquippedBoardId", 0);
+
+        Engine engine;
+        scenes::RegisterScenes(engine);
+        ASSERT_TRUE(engine.LoadSceneNow(c.scene));
+        for (int i = 0; i < 5; ++i) engine.Frame(1.f / 60.f);
+
+        // The texts on screen, then the frame with all of them made invisible.
+        std::vector<Shown> shown;
+        std::vector<std::pair<Text*, float>> alphas;
+        for (UIElement* e : UISystem::Get().DrawOrder()) {
+            auto* t = dynamic_cast<Text*>(e);
+            if (!t || t->plainText().empty() || t->color.a <= 0.f) continue;
+            const Canvas* root = RectTransform::RootCanvasOf(t->gameObject());
+            if (!root || root->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+            shown.push_back({t->gameObject().name, t->ScreenRect(), t->color});
+            alphas.emplace_back(t, t->color.a);
+            t->color.a = 0.f;
+        }
+        ASSERT_GE(shown.size(), 2u);
+        auto renderer = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer->Init());
+        GlRenderTarget target;
+        ASSERT_TRUE(target.Resize(kWidth, kHeight));
+        renderer->Render(target.framebuffer(), kWidth, kHeight);
+        const RgbaImage frame = target.ReadPixels();
+        for (auto& [t, a] : alphas) t->color.a = a;
+
+        for (const Shown& s : shown) {
+            const double text = Luminance(s.color.r, s.color.g, s.color.b);
+            // Inside the rect, away from its very edge (rounded panel corners).
+            const int x0 = static_cast<int>(std::ceil(s.rect.x + 3.f)),
+                      x1 = static_cast<int>(std::floor(s.rect.x + s.rect.width - 3.f));
+            const int y0 = static_cast<int>(std::ceil(s.rect.y + 3.f)),
+                      y1 = static_cast<int>(std::floor(s.rect.y + s.rect.height - 3.f));
+            int samples = 0, poor = 0;
+            double worst = 100.0;
+            for (int y = std::max(y0, 0); y <= std::min(y1, kHeight - 1); y += 2)
+                for (int x = std::max(x0, 0); x <= std::min(x1, kWidth - 1); x += 2) {
+                    const std::uint32_t p = frame.At(x, kHeight - 1 - y);
+                    const double behind =
+                        Luminance((p & 0xFF) / 255.0, ((p >> 8) & 0xFF) / 255.0, ((p >> 16) & 0xFF) / 255.0);
+                    const double ratio = Contrast(text, behind);
+                    worst = std::min(worst, ratio);
+                    ++samples;
+                    poor += ratio < 4.5;
+                }
+            ASSERT_GT(samples, 0) << s.name << " is off screen";
+            EXPECT_LE(poor, samples / 100) << s.name << ": " << poor << " of " << samples
+                                           << " points behind it below 4.5:1 (worst " << worst << ":1)";
+        }
+        renderer.reset();
+    }
+}
+
+}  // namespace
+}  // namespace pl
