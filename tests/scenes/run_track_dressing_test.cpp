@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
@@ -43,6 +43,7 @@ struct TakeOff {
 // What a ride saw, frame by frame.
 struct Ride {
     std::vector<TakeOff> takeOffs;
+    std::vector<std::string> birdsLingering;  // still seen well after their flight's end
     std::map<int, int> caughtAtMetre;  // birdsCatched when the distance first reached each milestone
     std::vector<std::string> signsAheadAfter500m;
     std::string startSignText;
@@ -90,14 +91,22 @@ Ride RideOnce(const Script& sc) {
             ride.startSignAhead = d->transform().position().z > mov->transform().position().z;
         }
 
-    std::set<std::uint64_t> seenScared;
+    std::map<std::uint64_t, float> tookOffAt;  // game time of each bird's take-off
+    float clock = 0.f;
     Vector3 lastAlt3 = pm->platform3->position(), lastAlt4 = pm->platform4->position();
     const ScoreManager& sm = *ScoreManager::i;
     auto observe = [&] {
+        clock += Time::deltaTime();
         const float riderZ = mov->transform().position().z;
-        for (BirdBehaviour* b : engine.activeScene().FindObjectsOfType<BirdBehaviour>())
-            if (b->isScared && seenScared.insert(b->GetInstanceID()).second)
-                ride.takeOffs.push_back({b->transform().position(), riderZ});
+        for (BirdBehaviour* b : engine.activeScene().FindObjectsOfType<BirdBehaviour>(true)) {
+            if (!b->isScared) continue;
+            const auto [at, first] = tookOffAt.try_emplace(b->GetInstanceID(), clock);
+            if (first) ride.takeOffs.push_back({b->transform().position(), riderZ});
+            // Seen (active, not on its way out) well after its flight's end.
+            if (b->gameObject().activeInHierarchy() && !b->gameObject().isMarkedForDestroy() &&
+                clock - at->second > BirdBehaviour::kFlightSeconds + 0.5f)
+                ride.birdsLingering.push_back(b->gameObject().name + " at z " + std::to_string(b->transform().position().z));
+        }
         for (const int m : {250, 500, 1000})
             if (sm.dist >= static_cast<float>(m) && !ride.caughtAtMetre.count(m)) ride.caughtAtMetre[m] = sm.birdsCatched;
         if (sm.dist >= 500.f)
@@ -149,6 +158,8 @@ TEST(RunTrackDressing, ScriptedRides) {
             EXPECT_LT(t.bird.z, t.riderZ + 60.f);
         }
         EXPECT_GT(ride.alternativeLayouts, 0) << "the ride met alternative pieces";
+        // A bird that took off is gone after its flight, also when its piece was hidden meanwhile.
+        EXPECT_TRUE(ride.birdsLingering.empty()) << ride.birdsLingering.size() << " " << ride.birdsLingering.front();
 
         // Birds keep coming: some take off between 1 km and the end of the ride.
         const int end = static_cast<int>(sc.metres);

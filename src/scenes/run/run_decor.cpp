@@ -142,8 +142,8 @@ Template BirdTemplate() {
 }
 
 // A piece's perches. Every time the piece comes to rest at a new place on the track (and when it starts on the
-// track), each perch whose bird has flown or gone gets a new bird from the template; the bird's own draw
-// then keeps one in three. A piece parked off the track carries no birds. Runs late in the frame, after the
+// track), each perch whose bird has flown or gone gets a new bird from the template (a flown one still in the
+// air is removed); the bird's own draw then keeps one in three. A piece parked off the track carries no birds. Runs late in the frame, after the
 // track spawner has moved and shown the piece.
 class BirdPerches : public Component {
 public:
@@ -173,6 +173,9 @@ private:
         for (Perch& p : perches) {
             if (!p.seat) continue;
             if (p.bird && !p.bird->gameObject().isMarkedForDestroy() && !p.bird->isScared) continue;
+            // A bird that took off here is behind the rider now; one still on its way would otherwise come
+            // along, frozen mid-flight, when its piece was hidden and is shown again.
+            if (p.bird && p.bird->isScared) Destroy(p.bird->gameObject());
             GameObject& go = Instantiate(bird, p.seat->position(), p.seat->rotation(), p.seat.gameObject());
             BirdBehaviour* b = go.GetComponent<BirdBehaviour>();
             if (b) b->target = p.target;
