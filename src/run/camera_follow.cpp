@@ -13,12 +13,16 @@ void CameraFollow::LateUpdate() {
     Place(blend);
 }
 
+Vector3 CameraFollow::Goal(const Vector3& at) const {
+    const float z = at.z + offset.z;
+    return {lineX, surfaceY + gradient * z + offset.y, z};
+}
+
 void CameraFollow::Place(float blend) {
     if (!target) return;
-    const Vector3 goal = target->position() + offset;
-    const Vector3 now = glm::mix(transform().position(), goal, blend);
-    transform().SetPosition(now);
-    transform().SetRotation(LookRotation(target->position() + lookOffset - now));
+    const Vector3 now = glm::mix(transform().position(), Goal(target->position()), blend);
+    transform().SetPosition({lineX, now.y, now.z});
+    transform().SetRotation(LookRotation(lookOffset - offset));
 }
 
 } // namespace pl

@@ -4,6 +4,7 @@
 // rider's line whatever the steering setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -75,8 +76,8 @@ protected:
     void Move(float x, float y) { Pointer::Queue({PointerEvent::Type::Move, {x, y}}); }
     void Up(float x, float y) { Pointer::Queue({PointerEvent::Type::Up, {x, y}}); }
 
-    // `swipes` downward swipes, then the finger held at (640, 300) until the launch has handed over.
-    void Launch(int swipes) {
+    // `swipes` downward swipes, then the finger held at `hold` until the launch has handed over.
+    void Launch(int swipes, Vector2 hold = {640.f, 300.f}) {
         for (int k = 0; k < swipes; ++k) {
             Down(640.f, 520.f);
             Frames(1);
@@ -85,7 +86,7 @@ protected:
             Up(640.f, 400.f);
             Frames(8);
         }
-        Down(640.f, 300.f);
+        Down(hold.x, hold.y);
         Ref<StartPowerScript> launch(mov->GetComponent<StartPowerScript>());
         for (int i = 0; i < kPerSecond * 8 && launch; ++i) Frames(1);
         ASSERT_FALSE(launch) << "handed over";
@@ -172,6 +173,54 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
         EXPECT_LT(sm.dist, dist + 150.f);
         for (const std::string& w : Log::Warnings()) EXPECT_EQ(w.find("Error"), std::string::npos) << w;
         Up(640.f, 300.f);
+    }
+}
+
+// The rider steers towards the point of the slope under the finger, seen through the main camera: a finger that
+// stays put holds the rider on its line, at every steering setting the settings screen offers and with none
+// saved (a run started before any settings screen). Obstacles are taken out of the way: only the steering
+// moves the rider sideways here.
+TEST_F(RunInPlay, AStillFingerHoldsTheRidersLineAtEverySteeringSetting) {
+    struct Case {
+        std::optional<float> strafeSpeed;  // "StrafeSpeed"; none: missing
+        float fingerX;                     // screen pixels, of 1280; the finger is at the rider's height (y 200)
+    };
+    const Case cases[] = {
+        {std::nullopt, 640.f}, {std::nullopt, 800.f}, {10.f, 640.f}, {10.f, 480.f},
+        {60.f, 800.f},         {150.f, 640.f},        {150.f, 480.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("StrafeSpeed " + (c.strafeSpeed ? std::to_string(*c.strafeSpeed) : std::string("missing")) +
+                     ", finger at x " + std::to_string(c.fingerX));
+        SetUp();
+        if (c.strafeSpeed) Saves::SaveFloat("StrafeSpeed", *c.strafeSpeed);
+        Load();
+        def->isTutorial = true;  // the defeat manager leaves once it runs: nothing ends this ride
+        for (GameObject* o : FindGameObjectsWithTag("Obstacle")) Destroy(*o);
+        Launch(2, {c.fingerX, 200.f});
+        Frames(4 * kPerSecond);  // onto the finger's line (the slowest steering takes a few seconds)
+        const float onLine = mov->transform().position().x;
+        float lo = onLine, hi = onLine;
+        for (int i = 0; i < 3 * kPerSecond; ++i) {
+            Frames(1);
+            const float x = mov->transform().position().x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        // The finger's line: the middle of the track under a centred finger, off it to the finger's side,
+        // never run out to the track's edge.
+        if (c.fingerX == 640.f) {
+            EXPECT_NEAR(onLine, 0.f, 0.5f);
+        } else if (c.fingerX < 640.f) {
+            EXPECT_LT(onLine, -1.f);
+        } else {
+            EXPECT_GT(onLine, 1.f);
+        }
+        EXPECT_GT(onLine, -11.4f);
+        EXPECT_LT(onLine, 12.9f);
+        EXPECT_LT(hi - lo, 0.1f) << "x from " << lo << " to " << hi << ", on the line at " << onLine;
+        Up(c.fingerX, 200.f);
+        Frames(1);
     }
 }
 

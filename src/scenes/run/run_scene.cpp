@@ -1,4 +1,6 @@
 #include "daycycle/day_night_cycle_manager.h"
+#include <cmath>
+
 #include "platform/physics/physics.h"
 #include "run/camera_follow.h"
 #include "run/defeat_manager.h"
@@ -30,7 +32,13 @@ void BuildManagers(Scene& s, RunParts& parts) {
     camera.clearColor = Color{0.62f, 0.78f, 0.93f, 1.f};
     CameraFollow& follow = cam.AddComponent<CameraFollow>();
     follow.target = parts.rider;
-    if (parts.rider) cam.transform().SetPosition(parts.rider->transform().position() + follow.offset);
+    // The track's surface passes through every slot's base and falls by the slope's pitch; the camera rides
+    // 8 units above it (7 above the rider's body) and 12 behind the rider, looking 6 down over 22 ahead.
+    follow.surfaceY = 0.f;
+    follow.gradient = -std::tan(kSlopePitch * kDeg2Rad);
+    follow.offset = {0.f, 8.f, -12.f};
+    follow.lookOffset = {0.f, 2.f, 10.f};
+    if (parts.rider) cam.transform().SetPosition(follow.Goal(parts.rider->transform().position()));
 }
 
 namespace {
