@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -32,6 +34,26 @@ namespace pl::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Taken while the program's statics are set up, before main(): the start that start-up timings count from.
+const Clock::time_point processStart = Clock::now();
+
+// This thread's CPU time in milliseconds: the work a frame does on the main thread, without the time it waits
+// (for the GL's threads, or for a core on a busy machine).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double MsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// The value below which `share` (0..1) of `sorted` lies (nearest rank); 0 for none.
+double Percentile(const std::vector<double>& sorted, double share) {
+    if (sorted.empty()) return 0.0;
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
 
 int Finish(Session& session, const Options& options, int frames) {
     session.Quit();
@@ -255,39 +277,83 @@ int RunRenderBenchmark(const Options& options) {
     const int count = options.frames > 0 ? options.frames : 600;
     Pointer::Queue({PointerEvent::Type::Down, {gl.width * 0.5f, gl.height * 0.5f}});
 
-    std::vector<double> times;
+    // A frame: the game's frame, the renderer's submission and the flush that sets the GL work going; the next
+    // frame's drawing waits for what is still unfinished, so frame times add up to the run. The CPU side is the
+    // main thread's CPU time for the game's frame and the submission.
+    std::vector<double> times, cpuTimes;
     times.reserve(static_cast<std::size_t>(count));
-    double gameMs = 0.0;
+    cpuTimes.reserve(static_cast<std::size_t>(count));
+    double gameMs = 0.0, firstFrameMs = 0.0;
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        if (SignalledToQuit() || Application::quitRequested()) break;
+    auto frame = [&] {
         const Clock::time_point t0 = Clock::now();
+        const double cpu0 = ThreadCpuMs();
         session.engine().Frame(static_cast<float>(options.dt));
         Services::Pump();
-        gameMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const Clock::time_point t1 = Clock::now();
         gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
+        cpuTimes.push_back(ThreadCpuMs() - cpu0);
         GlWindow::Flush();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        gameMs += MsBetween(t0, t1);
+        times.push_back(MsBetween(t0, Clock::now()));
+    };
+    for (int i = 0; i < count; ++i) {
+        if (SignalledToQuit() || Application::quitRequested()) break;
+        frame();
+        if (i == 0) {
+            GlWindow::Finish();
+            firstFrameMs = MsBetween(processStart, Clock::now());
+        }
     }
     GlWindow::Finish();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const GlRenderer::Stats stats = gl.renderer->stats();
     const RendererCounts renderers = CountRenderers();
     const int ran = static_cast<int>(times.size());
+
+    // The passes' shares, from further frames in which every pass waits for its own GL work.
+    std::array<double, GlRenderer::kPassCount> passMs{};
+    gl.renderer->SetPassTiming(true);
+    const int timedFrames = std::min(ran, 120);
+    for (int i = 0; i < timedFrames && !SignalledToQuit(); ++i) {
+        gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
+        for (int p = 0; p < GlRenderer::kPassCount; ++p) passMs[static_cast<std::size_t>(p)] += gl.renderer->stats().passMs[static_cast<std::size_t>(p)];
+    }
+    gl.renderer->SetPassTiming(false);
     const int code = Finish(session, options, ran);
 
-    std::vector<double> sorted = times;
+    std::vector<double> sorted = times, sortedCpu = cpuTimes;
     std::sort(sorted.begin(), sorted.end());
-    const double p99 =
-        sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1];
+    std::sort(sortedCpu.begin(), sortedCpu.end());
+    double sum = 0.0;
+    for (double t : times) sum += t;
     const double fps = wall > 0.0 ? ran / wall : 0.0;
     const double scale = stats.sceneWidth > 0 ? static_cast<double>(stats.sceneWidth) / gl.width : 1.0;
-    std::printf("render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d shadows %s "
-                "(%d) scale %.2f; renderers live %d drawn %d culled %d; game %.2f ms/frame; %s\n",
+    std::printf("render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d lights %d "
+                "shadows %s (%d) scale %.2f; renderers live %d drawn %d culled %d; game %.2f ms/frame; %s\n",
                 options.scene, gl.width, gl.height, ran, stats.meshes, stats.visible, stats.shadowCasters,
-                stats.batches, stats.shadows ? "on" : "off", RenderPipeline::mainLightShadowmapResolution(), scale,
-                renderers.live, renderers.drawn, renderers.culled, ran > 0 ? gameMs / ran : 0.0, gl.window.description().c_str());
-    std::printf("fps %.1f p99_ms %.2f\n", fps, p99);
+                stats.batches, stats.lights, stats.shadows ? "on" : "off", RenderPipeline::mainLightShadowmapResolution(),
+                scale, renderers.live, renderers.drawn, renderers.culled, ran > 0 ? gameMs / ran : 0.0,
+                gl.window.description().c_str());
+    double cpuSum = 0.0;
+    for (double t : cpuTimes) cpuSum += t;
+    const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end());
+    std::printf("frame mean_ms %.2f p50_ms %.2f p99_ms %.2f max_ms %.2f; cpu mean_ms %.2f p99_ms %.2f max_ms %.2f "
+                "(frame %d); first frame %.1f ms after start\n",
+                ran > 0 ? sum / ran : 0.0, Percentile(sorted, 0.5), Percentile(sorted, 0.99),
+                sorted.empty() ? 0.0 : sorted.back(), ran > 0 ? cpuSum / ran : 0.0, Percentile(sortedCpu, 0.99),
+                worst != cpuTimes.end() ? *worst : 0.0,
+                worst != cpuTimes.end() ? static_cast<int>(worst - cpuTimes.begin()) : -1, firstFrameMs);
+    double passTotal = 0.0;
+    for (double ms : passMs) passTotal += ms;
+    std::printf("passes (%d frames, each pass finished):", timedFrames);
+    for (int p = 0; p < GlRenderer::kPassCount; ++p) {
+        const double ms = passMs[static_cast<std::size_t>(p)];
+        std::printf(" %s %.1f%% (%.2f ms)", GlRenderer::PassName(static_cast<GlRenderer::Pass>(p)),
+                    passTotal > 0.0 ? 100.0 * ms / passTotal : 0.0, timedFrames > 0 ? ms / timedFrames : 0.0);
+    }
+    std::printf("\n");
+    std::printf("fps %.1f p99_ms %.2f\n", fps, Percentile(sorted, 0.99));
     std::fflush(stdout);
     return code;
 }

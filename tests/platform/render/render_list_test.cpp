@@ -119,6 +119,8 @@ TEST(RenderListSun, TheSunIsTheDesignatedLightElseTheFirstDirectionalOne) {
         l.Collect();
         const std::string got = l.sun() ? l.sun()->gameObject().name : "";
         EXPECT_EQ(got, c.want) << c.what;
+        ASSERT_EQ(l.lights().size(), 1u) << c.what << ": only the point light is one of the other lights";
+        EXPECT_EQ(l.lights()[0]->gameObject().name, "Lamp");
     }
     RenderSettings::Reset();
 }

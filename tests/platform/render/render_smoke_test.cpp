@@ -178,6 +178,58 @@ TEST_F(GlRender, TheRiderCastsAShadowOnlyWhileShadowsAreOn) {
     }
 }
 
+TEST_F(GlRender, PointAndSpotLightsLightWhatIsWithinTheirReach) {
+    DemoObjects objects;
+    Light* lamp = nullptr;
+    Start([&](Scene& s) {
+        objects = BuildDemoScene(s, DemoScene{});
+        lamp = &s.CreateObject("Lamp").AddComponent<Light>();
+    });
+    // Night: no sun, a dim ambient light. The lamp hangs 3 units above the slope's middle.
+    objects.sun->intensity = 0.f;
+    RenderSettings::ambientLight = Color{0.05f, 0.05f, 0.08f, 1.f};
+    const Transform& slope = objects.slope->transform();
+    const Vector3 below = slope.TransformPoint({-4.f, 0.f, 10.f}), far = slope.TransformPoint({8.f, 0.f, 10.f});
+    lamp->transform().SetPosition(below + slope.up() * 3.f);
+    lamp->transform().SetRotation(LookRotation(-slope.up()));
+    lamp->color = Color{1.f, 0.9f, 0.7f, 1.f};
+    lamp->intensity = 2.f;
+    const Vector2 at = ScreenOf(below), away = ScreenOf(far);
+    ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < kWidth && at.y < kHeight);
+    ASSERT_TRUE(away.x > 0 && away.y > 0 && away.x < kWidth && away.y < kHeight);
+
+    lamp->SetEnabled(false);
+    const RgbaImage dark = Draw();
+    EXPECT_EQ(renderer_->stats().lights, 0);
+    const int darkBelow = Brightness(PixelAt(dark, static_cast<int>(at.x), static_cast<int>(at.y)));
+    lamp->SetEnabled(true);
+    const struct {
+        const char* what;
+        Light::Type type;
+        float range, spotAngle;
+        bool litBelow;
+    } cases[] = {
+        {"a point light in reach", Light::Type::Point, 8.f, 30.f, true},
+        {"a spot light shining at it", Light::Type::Spot, 8.f, 60.f, true},
+        {"a point light out of reach", Light::Type::Point, 2.5f, 30.f, false},
+    };
+    for (const auto& c : cases) {
+        lamp->type = c.type;
+        lamp->range = c.range;
+        lamp->spotAngle = c.spotAngle;
+        const RgbaImage frame = Draw();
+        const int lit = Brightness(PixelAt(frame, static_cast<int>(at.x), static_cast<int>(at.y)));
+        if (c.litBelow) {
+            EXPECT_EQ(renderer_->stats().lights, 1) << c.what;
+            EXPECT_GT(lit, darkBelow + 150) << c.what;
+        } else {
+            EXPECT_LT(lit, darkBelow + 10) << c.what;
+        }
+        EXPECT_LT(Brightness(PixelAt(frame, static_cast<int>(away.x), static_cast<int>(away.y))), darkBelow + 10)
+            << c.what << ": 12 units away, beyond its reach";
+    }
+}
+
 TEST_F(GlRender, AnOutlineSurroundsTheOutlinedObjectOnly) {
     DemoObjects objects;
     Start([&](Scene& s) { objects = BuildDemoScene(s, DemoScene{}); });

@@ -4,8 +4,12 @@
 // screen-space UI. It reads only presentation state (cameras, lights, render settings and pipeline, mesh
 // renderers, outlines, particle effects, canvases) and changes none of it.
 //
-// A frame, in order:
-//  1. Gather (RenderList): renderers, particles, outlines, the sun.
+// A frame, in order (one function per pass; Stats::passMs times each):
+//  1. Gather (RenderList): renderers, particles, outlines, the sun, the point and spot lights.
+//  Cull: meshes against the camera's planes (MeshRenderer bounds; what is outside the view is not drawn),
+//     shadow casters against the light's; up to kMaxLights point and spot lights whose range reaches into the
+//     view, the nearest to the camera first.
+//  Batch: instances sorted by mesh into one instance buffer, uploaded once.
 //  2. Shadow map (when the sun casts shadows and RenderPipeline::shadowsActive()): one depth pass of the
 //     casters inside the light's view of the camera's volume out to shadowDistance, at
 //     mainLightShadowmapResolution texels per side.
@@ -22,12 +26,15 @@
 // Shading: albedo = vertex colour x renderer colour (colours above 1 are held at 1); light = ambientLight +
 // sun colour (Light::finalColor) x max(0, N.L) x shadow, N.L taken per vertex (for the flat-shaded low-poly
 // meshes exactly per face), the shadow per pixel (2x2 filtered), fading out over the last tenth of the shadow
-// distance; then fog by view depth (RenderSettings's mode, colour, density or start and end). Shadow casters
+// distance; + for each point or spot light, per pixel, its final colour x max(0, N.L) x (1 - (d / range)^2)^2
+// (a spot light also x its cone, softened over the outer fifth of the cone's cosine); then fog by view depth (RenderSettings's mode, colour, density or start and end). Shadow casters
 // write only their faces turned away from the sun, so open surfaces facing it (ground planes) cast none.
 // Colours are used as authored (no linearisation).
 //
 // Needs a current GL 3.3 core context for Init, Render and destruction.
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/gl/gl_font_atlas.h"
@@ -37,20 +44,27 @@
 #include "platform/render/gl/gl_render_target.h"
 #include "platform/render/gl/gl_ui_renderer.h"
 #include "platform/render/gl/render_list.h"
+#include "platform/render/gl/shadow_projection.h"
+#include "platform/render/camera.h"
 
 namespace pl {
 
-class Camera;
-
 class GlRenderer {
 public:
+    // The passes of a frame, in drawing order (Ui: world-space canvases, the upscale and the screen UI).
+    enum class Pass { Cull, Batch, Shadow, Opaque, Outline, Sky, Blended, Particles, Ui };
+    static constexpr int kPassCount = 9;
+    [[nodiscard]] static const char* PassName(Pass pass);
+
     struct Stats {
         int meshes = 0;         // renderers gathered
         int visible = 0;        // drawn after culling
         int shadowCasters = 0;  // drawn into the shadow map
         int batches = 0;        // instanced mesh draws of the view (opaque, outlines, blended)
+        int lights = 0;         // point and spot lights drawn
         bool shadows = false;
         int sceneWidth = 0, sceneHeight = 0;  // the 3D view's resolution
+        std::array<double, kPassCount> passMs{};  // milliseconds of each pass on this thread (see SetPassTiming)
     };
 
     GlRenderer();
@@ -65,18 +79,56 @@ public:
     void Render(unsigned framebuffer, int width, int height);
 
     [[nodiscard]] const Stats& stats() const { return stats_; }
+    // With `finish`, every pass ends with glFinish, so that its passMs holds the GL work it caused too (on a
+    // software renderer: the rasterising). For measuring only: it keeps the passes from overlapping.
+    void SetPassTiming(bool finish) { finishPasses_ = finish; }
 
 private:
     struct Batch {
         const GlMeshCache::Entry* entry = nullptr;
         std::size_t first = 0, count = 0;
     };
+    struct Pick {
+        std::size_t item;
+        const GlMeshCache::Entry* entry;
+        float key;  // blended: distance from the eye
+    };
+    // What the passes of one view share: set up by BeginView and Cull, read by the later passes.
+    struct View {
+        const Camera* camera = nullptr;
+        unsigned framebuffer = 0, target = 0;  // target: where the 3D view is drawn (framebuffer when direct)
+        int width = 0, height = 0, sw = 0, sh = 0;
+        bool direct = true;
+        float scale = 1.f;
+        Matrix4 viewProj{1.f};
+        Camera::FrustumPlanes planes{};
+        Vector3 eye{0.f}, forward{0.f, 0.f, 1.f};
+        Vector3 sunDir{0.f, -1.f, 0.f};
+        Color sunColor = Color::black();
+        bool shadows = false;
+        ShadowProjection shadow;
+        int fogMode = 0;
+    };
 
     void DrawView(const Camera& camera, unsigned framebuffer, int width, int height);
+    bool BeginView(const Camera& camera, unsigned framebuffer, int width, int height, View& view);
+    void CullPass(View& view);
+    void CullLights(const View& view);
+    void BatchPass(const View& view);
+    void ShadowPass(const View& view);
+    void OpaquePass(const View& view);
+    void OutlinePass(const View& view);
+    void SkyPass(const View& view);
+    void BlendedPass(const View& view);
+    void ParticlePass(const View& view);
+    void UpscalePass(const View& view);
+    // Runs `pass`, adding its time to stats_.passMs.
+    template <class F>
+    void Timed(Pass pass, F&& run);
     // `shared`: draw each mesh's shared (position-only) vertex array.
     void DrawBatches(const std::vector<Batch>& batches, bool shared = false) const;
     void EnsureShadowMap(int resolution);
-    void DrawWorldParticles(const Camera& camera, const Matrix4& viewProjection);
+    [[nodiscard]] GlProgram& Lit(const View& view) { return lit_[(view.shadows ? 4 : 0) + view.fogMode]; }
 
     bool ready_ = false;
     GlMeshCache meshes_;
@@ -94,6 +146,12 @@ private:
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowResolution_ = 0;
 
+    bool finishPasses_ = false;
+
+    // Per frame, kept to reuse their storage.
+    std::vector<char> visible_;
+    std::vector<Pick> opaquePicks_, blendedPicks_, casterPicks_;
+    std::vector<const Light*> lights_;
     std::vector<GlInstance> instances_;
     std::vector<Batch> opaque_, outlined_, hulls_, blended_, casters_;
     Stats stats_;

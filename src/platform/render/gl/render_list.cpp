@@ -23,6 +23,7 @@ void RenderList::Collect() {
     meshes_.clear();
     worldParticles_.clear();
     canvasParticles_.clear();
+    lights_.clear();
     sun_ = nullptr;
     if (!Engine::Exists()) return;
 
@@ -45,7 +46,8 @@ void RenderList::Collect() {
         } else if (const auto* o = dynamic_cast<const Outline*>(c)) {
             outlineOf.emplace(&o->gameObject(), o);
         } else if (const auto* l = dynamic_cast<const Light*>(c)) {
-            if (!firstDirectional && l->type == Light::Type::Directional) firstDirectional = l;
+            if (l->type != Light::Type::Directional) lights_.push_back(l);
+            else if (!firstDirectional) firstDirectional = l;
         }
     }
 

@@ -7,7 +7,8 @@
 //  - particles: enabled ParticleEffects on active objects that have live particles, split into world and
 //    canvas effects;
 //  - the sun: RenderSettings::sun while it is enabled on an active object, else the first enabled
-//    directional light on an active object (in creation order), else none.
+//    directional light on an active object (in creation order), else none;
+//  - lights: the enabled point and spot lights on active objects, in creation order.
 // Objects marked for destruction are skipped. Pointers are valid for the current frame only.
 #include <memory>
 #include <vector>
@@ -41,11 +42,13 @@ public:
     [[nodiscard]] const std::vector<const ParticleEffect*>& worldParticles() const { return worldParticles_; }
     [[nodiscard]] const std::vector<const ParticleEffect*>& canvasParticles() const { return canvasParticles_; }
     [[nodiscard]] const Light* sun() const { return sun_; }
+    [[nodiscard]] const std::vector<const Light*>& lights() const { return lights_; }
 
 private:
     std::vector<MeshItem> meshes_;
     std::vector<const ParticleEffect*> worldParticles_;
     std::vector<const ParticleEffect*> canvasParticles_;
+    std::vector<const Light*> lights_;
     const Light* sun_ = nullptr;
 };
 
