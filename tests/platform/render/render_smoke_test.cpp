@@ -193,7 +193,7 @@ TEST_F(GlRender, PointAndSpotLightsLightWhatIsWithinTheirReach) {
     lamp->transform().SetPosition(below + slope.up() * 3.f);
     lamp->transform().SetRotation(LookRotation(-slope.up()));
     lamp->color = Color{1.f, 0.9f, 0.7f, 1.f};
-    lamp->intensity = 2.f;
+    lamp->intensity = 6.f;
     const Vector2 at = ScreenOf(below), away = ScreenOf(far);
     ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < kWidth && at.y < kHeight);
     ASSERT_TRUE(away.x > 0 && away.y > 0 && away.x < kWidth && away.y < kHeight);

@@ -26,8 +26,9 @@
 // Shading: albedo = vertex colour x renderer colour (colours above 1 are held at 1); light = ambientLight +
 // sun colour (Light::finalColor) x max(0, N.L) x shadow, N.L taken per vertex (for the flat-shaded low-poly
 // meshes exactly per face), the shadow per pixel (2x2 filtered), fading out over the last tenth of the shadow
-// distance; + for each point or spot light, per pixel, its final colour x max(0, N.L) x (1 - (d / range)^2)^2
-// (a spot light also x its cone, softened over the outer fifth of the cone's cosine); then fog by view depth (RenderSettings's mode, colour, density or start and end). Shadow casters
+// distance; + for each point or spot light, per pixel, its final colour x max(0, N.L) / d^2 x
+// (1 - (d / range)^4)^2 (d in world units, at least 0.1; a spot light also x its cone, softened over the outer
+// fifth of the cone's cosine); then fog by view depth (RenderSettings's mode, colour, density or start and end). Shadow casters
 // write only their faces turned away from the sun, so open surfaces facing it (ground planes) cast none.
 // Colours are used as authored (no linearisation).
 //

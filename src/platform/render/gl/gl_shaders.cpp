@@ -87,14 +87,17 @@ void main() {
     if (uLightCount > 0) {
         vec3 n = normalize(vNormal);
         for (int i = 0; i < uLightCount; ++i) {
-            // Falls off smoothly to 0 at the range; a spot's cone edge softens over its outer fifth.
+            // The inverse square of the distance, brought smoothly to 0 at the range; a spot's cone edge
+            // softens over its outer fifth.
             vec3 d = uLightPos[i].xyz - vWorld;
             float d2 = dot(d, d);
-            float fall = clamp(1.0 - d2 * uLightPos[i].w, 0.0, 1.0);
+            float k = d2 * uLightPos[i].w;
+            float fall = clamp(1.0 - k * k, 0.0, 1.0);
+            fall = fall * fall / max(d2, 0.01);
             vec3 l = d * inversesqrt(max(d2, 1e-8));
             float edge = uLightSpot[i].w;
             float cone = smoothstep(edge, mix(edge, 1.0, 0.2), dot(-l, uLightSpot[i].xyz));
-            light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
+            light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall * cone);
         }
     }
     vec3 c = vAlbedo.rgb * light;
