@@ -49,7 +49,7 @@ const Color kLamp{1.f, 0.92f, 0.70f, 1.f};
 const Color kDrift{0.90f, 0.94f, 1.f, 1.f};
 const Color kBanner{0.10f, 0.30f, 0.62f, 1.f};
 const Color kBannerPole{0.92f, 0.92f, 0.95f, 1.f};
-const Color kPylonShadow{0.08f, 0.10f, 0.18f, 0.35f};
+const Color kPylonShadow{0.08f, 0.10f, 0.18f, 1.f};
 
 // Local geometry of a piece: the banks' tops (y = 3) between |x| 17 and 23.
 constexpr float kBankX = kTrackWidth * 0.5f + 3.f;
@@ -255,6 +255,7 @@ void Pod(Scene& s, GameObject& piece, const std::string& name, float side, float
     gauge.AddComponent<DisableWhenNotVisible>();
     GameObject& shadow = kit::MeshObject(s, name + "Shadow", PylonShadowMesh(), {0.f, 0.f, 0.25f}, &pod);
     MeshRenderer& r = *shadow.GetComponent<MeshRenderer>();
+    r.color = Color{1.f, 1.f, 1.f, 0.35f};  // see-through: the renderer blends by this alpha
     r.castShadows = false;
     r.receiveShadows = false;
     shadow.AddComponent<RotateShadow>();

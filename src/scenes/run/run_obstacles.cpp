@@ -37,7 +37,9 @@ const Color kGateWhite{0.97f, 0.97f, 0.99f, 1.f};
 const Color kBanner{0.10f, 0.45f, 0.85f, 1.f};
 const Color kRampSnow{0.90f, 0.94f, 1.f, 1.f};
 const Color kRampEdge{1.f, 0.62f, 0.12f, 1.f};
-const Color kShadow{0.08f, 0.10f, 0.18f, 0.38f};
+const Color kShadow{0.08f, 0.10f, 0.18f, 1.f};
+// The shadow's see-through: the renderer blends by its renderer's colour.
+constexpr float kShadowAlpha = 0.38f;
 
 // Pool entries wait here, far to the side of the track (x beyond anything a coin, a ray or the camera
 // looks at), one column per pool.
@@ -280,6 +282,7 @@ Template ShadowTemplate() {
     return Template{"Shadow", [](Scene& s) -> GameObject& {
                         GameObject& go = Body(s, "Shadow", ShadowMesh(), tags::kDecal);
                         MeshRenderer& r = *go.GetComponent<MeshRenderer>();
+                        r.color = Color{1.f, 1.f, 1.f, kShadowAlpha};
                         r.castShadows = false;
                         r.receiveShadows = false;
                         return go;
