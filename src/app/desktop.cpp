@@ -21,6 +21,7 @@
 #include "app/window_lifecycle.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
+#include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/render/gl/gl_render_target.h"
@@ -53,16 +54,6 @@ double Percentile(const std::vector<double>& sorted, double share) {
     if (sorted.empty()) return 0.0;
     const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
-int Finish(Session& session, const Options& options, int frames) {
-    session.Quit();
-    Services::Shutdown();
-    if (options.report) {
-        const ReportInput in{frames, session.engine().activeScene().buildIndex()};
-        if (!WriteReport(*options.report, in)) return 1;
-    }
-    return 0;
 }
 
 // Applies one window event; false when the window asks to close.
@@ -107,6 +98,7 @@ bool Handle(const SDL_Event& e, DesktopInput& input, WindowLifecycle& life, std:
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_BACKSPACE) UI::Backspace();
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) UI::Submit();
+            else if (e.key.keysym.sym == SDLK_ESCAPE) UI::Cancel();
             break;
         default: break;
     }
@@ -215,6 +207,7 @@ int RunDesktop(const Options& options) {
             const Clock::time_point now = Clock::now();
             const float dt = std::chrono::duration<float>(now - last).count();
             last = now;
+            EventLog::SetFrame(frames);
             session.engine().Frame(dt);
             Services::Pump();
             renderer->Render(0, Screen::width(), Screen::height());
@@ -229,7 +222,7 @@ int RunDesktop(const Options& options) {
             ++frames;
             if (options.frames > 0 && frames >= options.frames) break;
         }
-        exitCode = Finish(session, options, frames);
+        exitCode = FinishSession(session, options, SessionEnd{frames, false, nullptr});
     }
     renderer.reset();
     return exitCode;
@@ -248,20 +241,32 @@ int RunScreenshot(const Options& options) {
     if (const int code = gl.Open(options); code >= 0) return code;
     Session session(options);
     if (!session.Start(options.scene)) return 2;
-    InputScript script(std::move(events));
+    InputScript script(std::move(events), options.input ? options.input->string() : "input");
     InstallQuitSignals();
     const int count = std::max(options.frames, 1);
     int ran = 0;
+    bool crashed = false;
     for (; ran < count; ++ran) {
         if (SignalledToQuit() || Application::quitRequested()) break;
-        script.Apply(ran);
+        EventLog::SetFrame(ran);
+        const InputScript::Step step = script.Apply(ran);
+        if (!step.error.empty()) {
+            std::cerr << "--input: " << step.error << "\n";
+            (void)FinishSession(session, options, SessionEnd{ran, false, nullptr});
+            return 2;
+        }
+        if (step.crash) {
+            crashed = true;
+            break;
+        }
+        if (script.paused()) continue;
         session.engine().Frame(static_cast<float>(options.dt));
         Services::Pump();
         gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
     }
     const RgbaImage image = gl.target->ReadPixels();
     const bool saved = SavePng(*options.screenshot, image);
-    const int code = Finish(session, options, ran);
+    const int code = FinishSession(session, options, SessionEnd{ran, crashed, nullptr});
     if (!saved) return 1;
     std::cout << "screenshot " << options.screenshot->string() << " " << image.width << "x" << image.height
               << " after " << ran << " frames (" << gl.window.description() << ")\n";
@@ -320,7 +325,7 @@ int RunRenderBenchmark(const Options& options) {
         for (int p = 0; p < GlRenderer::kPassCount; ++p) passMs[static_cast<std::size_t>(p)] += gl.renderer->stats().passMs[static_cast<std::size_t>(p)];
     }
     gl.renderer->SetPassTiming(false);
-    const int code = Finish(session, options, ran);
+    const int code = FinishSession(session, options, SessionEnd{ran, false, nullptr});
 
     std::vector<double> sorted = times, sortedCpu = cpuTimes;
     std::sort(sorted.begin(), sorted.end());

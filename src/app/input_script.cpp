@@ -3,15 +3,70 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "platform/core/engine.h"
+#include "platform/core/event_log.h"
+#include "platform/core/game_object.h"
 #include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/press/scene_press.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_system.h"
 
 namespace pl::app {
+namespace {
+
+constexpr const char* kTypes = "\"down\", \"move\", \"up\", \"press\", \"tap\", \"text\", \"key\", \"focus\", \"pause\" or \"crash\"";
+
+// Where a tap at the named object lands: the top-most UI object of that name under a screen-space canvas
+// (its rect's centre), else the active scene object of that name through the main camera.
+struct Spot {
+    GameObject* object = nullptr;
+    std::optional<Vector2> point;
+};
+
+Spot FindSpot(const std::string& name) {
+    if (const UISystem* ui = UISystem::Find()) {
+        const std::vector<UIElement*> order = ui->DrawOrder();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            GameObject& go = (*it)->gameObject();
+            if (go.name != name) continue;
+            const Canvas* root = RectTransform::RootCanvasOf(go);
+            if (!root || root->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+            return {&go, RectTransform::RectOf(go).center()};
+        }
+    }
+    if (GameObject* go = FindObject(name)) return {go, ScenePress::ScreenPointOf(*go)};
+    return {};
+}
+
+bool OnScreen(const Vector2& p) {
+    return p.x >= 0.f && p.y >= 0.f && p.x < static_cast<float>(Screen::width()) &&
+           p.y < static_cast<float>(Screen::height());
+}
+
+// A tap at the spot reaches the object: its hit element or the object taking the press is the object.
+bool Reaches(const Spot& s) {
+    if (!s.object || !s.point || !OnScreen(*s.point)) return false;
+    if (PointerTarget(*s.point) == s.object) return true;
+    const UIElement* hit = UI::Raycast(*s.point);
+    return hit && &hit->gameObject() == s.object;
+}
+
+bool Pressable(const std::string& name) {
+    const std::vector<std::string> ui = UI::Pressables();
+    if (std::find(ui.begin(), ui.end(), name) != ui.end()) return true;
+    const std::vector<std::string> scene = ScenePress::PressableObjects();
+    return std::find(scene.begin(), scene.end(), name) != scene.end();
+}
+
+} // namespace
 
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& out,
                       std::string& error) {
@@ -28,51 +83,64 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
     out.clear();
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const nlohmann::json& e = doc[i];
-        if (!e.is_object()) {
-            error = where(i) + "not an object";
+        const auto fail = [&](const std::string& why) {
+            error = where(i) + why;
             return false;
-        }
+        };
+        if (!e.is_object()) return fail("not an object");
         ScriptEvent ev;
+        ev.index = i;
         if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 0 ||
-            e["frame"].get<long long>() > 100000000) {
-            error = where(i) + "\"frame\" must be a whole number from 0";
-            return false;
-        }
+            e["frame"].get<long long>() > 100000000)
+            return fail("\"frame\" must be a whole number from 0");
         ev.frame = e["frame"].get<int>();
-        if (!e.contains("type") || !e["type"].is_string()) {
-            error = where(i) + "\"type\" must be \"down\", \"move\", \"up\", \"press\" or \"text\"";
-            return false;
-        }
+        if (!e.contains("type") || !e["type"].is_string()) return fail(std::string("\"type\" must be ") + kTypes);
         const std::string type = e["type"].get<std::string>();
-        if (type == "press") {
-            ev.type = ScriptEvent::Type::Press;
-            if (!e.contains("target") || !e["target"].is_string() || e["target"].get<std::string>().empty()) {
-                error = where(i) + "a press needs a \"target\" name";
+        const auto needString = [&](const char* key, std::string& into, bool nonEmpty) {
+            if (!e.contains(key) || !e[key].is_string() || (nonEmpty && e[key].get<std::string>().empty()))
                 return false;
-            }
-            ev.target = e["target"].get<std::string>();
+            into = e[key].get<std::string>();
+            return true;
+        };
+        const auto needBool = [&](const char* key, bool& into) {
+            if (!e.contains(key) || !e[key].is_boolean()) return false;
+            into = e[key].get<bool>();
+            return true;
+        };
+        if (e.contains("wait") && type != "press" && type != "tap")
+            return fail("\"wait\" belongs to a press or a tap only");
+        if (e.contains("wait") && !needBool("wait", ev.wait)) return fail("\"wait\" must be true or false");
+        if (type == "press" || type == "tap") {
+            ev.type = type == "press" ? ScriptEvent::Type::Press : ScriptEvent::Type::Tap;
+            if (!needString("target", ev.target, true)) return fail("a " + type + " needs a \"target\" name");
         } else if (type == "text") {
             ev.type = ScriptEvent::Type::Text;
-            if (!e.contains("text") || !e["text"].is_string()) {
-                error = where(i) + "a text event needs a \"text\" string";
-                return false;
-            }
-            ev.target = e["text"].get<std::string>();
-        } else {
-            if (type == "down") ev.type = ScriptEvent::Type::Down;
-            else if (type == "move") ev.type = ScriptEvent::Type::Move;
-            else if (type == "up") ev.type = ScriptEvent::Type::Up;
-            else {
-                error = where(i) + "unknown type \"" + type + "\"";
-                return false;
-            }
+            if (!needString("text", ev.target, false)) return fail("a text event needs a \"text\" string");
+        } else if (type == "key") {
+            ev.type = ScriptEvent::Type::Key;
+            std::string key;
+            if (!needString("key", key, true)) key = "?";
+            if (key == "backspace") ev.key = ScriptEvent::Key::Backspace;
+            else if (key == "enter") ev.key = ScriptEvent::Key::Enter;
+            else if (key == "escape") ev.key = ScriptEvent::Key::Escape;
+            else return fail("\"key\" must be \"backspace\", \"enter\" or \"escape\"");
+        } else if (type == "focus" || type == "pause") {
+            ev.type = type == "focus" ? ScriptEvent::Type::Focus : ScriptEvent::Type::Pause;
+            if (!needBool("on", ev.on)) return fail("a " + type + " event needs \"on\": true or false");
+        } else if (type == "crash") {
+            ev.type = ScriptEvent::Type::Crash;
+        } else if (type == "down" || type == "move" || type == "up") {
+            ev.type = type == "down" ? ScriptEvent::Type::Down
+                      : type == "move" ? ScriptEvent::Type::Move
+                                       : ScriptEvent::Type::Up;
             for (const char* k : {"x", "y"}) {
-                if (!e.contains(k) || !e[k].is_number()) {
-                    error = where(i) + "\"" + k + "\" must be a number of pixels";
-                    return false;
-                }
+                if (!e.contains(k) || !e[k].is_number()) return fail(std::string("\"") + k + "\" must be a number of pixels");
             }
-            ev.position = {e["x"].get<float>(), e["y"].get<float>()};
+            const double x = e["x"].get<double>(), y = e["y"].get<double>();
+            if (!(std::abs(x) < 1e7 && std::abs(y) < 1e7)) return fail("\"x\" and \"y\" must be finite pixel numbers");
+            ev.position = {static_cast<float>(x), static_cast<float>(y)};
+        } else {
+            return fail("unknown type \"" + type + "\" (" + kTypes + ")");
         }
         out.push_back(std::move(ev));
     }
@@ -89,9 +157,45 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
     return ParseInputScript(read.text, file.string(), out, error);
 }
 
-InputScript::InputScript(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+InputScript::InputScript(std::vector<ScriptEvent> events, std::string fileName)
+    : events_(std::move(events)), fileName_(std::move(fileName)) {}
 
-void InputScript::Apply(int frame) {
+bool InputScript::TryAct(const ScriptEvent& e, std::string& error) {
+    const std::string where = fileName_ + ": entry " + std::to_string(e.index) + " (frame " + std::to_string(e.frame) + "): ";
+    switch (e.type) {
+        case ScriptEvent::Type::Press:
+            if (e.wait && !Pressable(e.target)) return false;
+            if (!UI::Press(e.target) && !ScenePress::PressObject(e.target)) {
+                error = where + "nothing pressable named '" + e.target + "'";
+                return false;
+            }
+            return true;
+        case ScriptEvent::Type::Tap: {
+            const Spot spot = FindSpot(e.target);
+            if (e.wait && !Reaches(spot)) return false;
+            if (!spot.object || !spot.point) {
+                error = where + (spot.object ? "'" + e.target + "' is not in front of the camera"
+                                             : "nothing named '" + e.target + "' to tap");
+                return false;
+            }
+            const GameObject* hit = OnScreen(*spot.point) ? PointerTarget(*spot.point) : nullptr;
+            EventLog::Emit("tap", {{"target", e.target}, {"hit", hit ? EventValue(hit->name) : EventValue()}});
+            Pointer::Queue({PointerEvent::Type::Down, *spot.point});
+            Pointer::Queue({PointerEvent::Type::Up, *spot.point});
+            return true;
+        }
+        default: break;
+    }
+    return true;
+}
+
+InputScript::Step InputScript::Apply(int frame) {
+    Step step;
+    // Waiting events first, in file order: they were due earlier.
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (TryAct(*it, step.error)) it = waiting_.erase(it);
+        else ++it;
+    }
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const ScriptEvent& e = events_[next_++];
         switch (e.type) {
@@ -99,15 +203,42 @@ void InputScript::Apply(int frame) {
             case ScriptEvent::Type::Move: Pointer::Queue({PointerEvent::Type::Move, e.position}); break;
             case ScriptEvent::Type::Up: Pointer::Queue({PointerEvent::Type::Up, e.position}); break;
             case ScriptEvent::Type::Press:
-                if (!UI::Press(e.target) && !ScenePress::PressObject(e.target))
-                    Log::Warning("Scripted press: nothing pressable named '" + e.target + "'");
+            case ScriptEvent::Type::Tap:
+                if (!TryAct(e, step.error)) {
+                    if (!step.error.empty()) return step;
+                    waiting_.push_back(e);
+                }
                 break;
             case ScriptEvent::Type::Text:
                 if (!UI::FocusedInput()) Log::Warning("Scripted text: no text input has the focus");
                 UI::TypeText(e.target);
                 break;
+            case ScriptEvent::Type::Key:
+                if (!UI::FocusedInput()) Log::Warning("Scripted key: no text input has the focus");
+                if (e.key == ScriptEvent::Key::Backspace) UI::Backspace();
+                else if (e.key == ScriptEvent::Key::Enter) UI::Submit();
+                else UI::Cancel();
+                break;
+            case ScriptEvent::Type::Focus:
+            case ScriptEvent::Type::Pause: {
+                const bool lose = e.type == ScriptEvent::Type::Focus ? !e.on : e.on;
+                // As on the desktop: a finger that is down is let go when the window goes.
+                if (lose && Pointer::held()) Pointer::Queue({PointerEvent::Type::Up, Pointer::position()});
+                if (e.type == ScriptEvent::Type::Focus) life_.SetFocused(e.on);
+                else life_.SetMinimized(e.on);
+                break;
+            }
+            case ScriptEvent::Type::Crash: step.crash = true; return step;
         }
     }
+    return step;
+}
+
+void InputScript::WarnUnfinished() const {
+    for (const ScriptEvent& e : waiting_)
+        Log::Warning(fileName_ + ": entry " + std::to_string(e.index) + ": the " +
+                     (e.type == ScriptEvent::Type::Tap ? "tap" : "press") + " target '" + e.target +
+                     "' never became " + (e.type == ScriptEvent::Type::Tap ? "reachable" : "pressable"));
 }
 
 } // namespace pl::app

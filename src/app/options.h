@@ -39,6 +39,17 @@ struct Options {
     // Desktop: render `frames` frames (600 when not given) offscreen at the screen size with the pointer held
     // at the screen's centre and print the frame rate.
     bool renderBenchmark = false;
+    // Headless: the report also holds a "trace" entry after every N-th frame (0: no trace).
+    int reportEvery = 0;
+    // How every advertisement shown ends, after its normal duration (null: as the player makes it end).
+    enum class AdResult { Completed, Skipped, Failed };
+    std::optional<AdResult> adResult;
+    // The services settings file (instead of $POWDERLINE_SERVICES_CONFIG or the data folder's one).
+    std::optional<std::filesystem::path> servicesFile;
+    // The network reads as unreachable.
+    bool offline = false;
+    // Exit status 3 when any error was logged.
+    bool strict = false;
 };
 
 // Parses a "KEY=TYPE:VALUE" preset; returns an error text, empty on success.

@@ -1,19 +1,38 @@
 #include "app/report.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/run_report.h"
 #include "daycycle/disable_when_not_visible.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/press/scene_press.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_pipeline.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui.h"
-#include "app/run_report.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_system.h"
+
+#ifndef POWDERLINE_COMMIT
+#define POWDERLINE_COMMIT "unknown"
+#endif
 
 namespace pl::app {
 namespace {
@@ -49,6 +68,101 @@ nlohmann::json ObjectsByTag() {
     return out;
 }
 
+std::string PathOf(const GameObject& go) {
+    std::string path = go.name;
+    for (const GameObject* g = go.parent(); g; g = g->parent()) path = g->name + "/" + path;
+    return path;
+}
+
+nlohmann::json UiTree() {
+    nlohmann::json out = nlohmann::json::array();
+    const UISystem* ui = UISystem::Find();
+    if (!ui) return out;
+    std::vector<const GameObject*> seen;
+    for (const UIElement* e : ui->DrawOrder()) {
+        const GameObject& go = e->gameObject();
+        if (std::find(seen.begin(), seen.end(), &go) != seen.end()) continue;
+        const Canvas* root = RectTransform::RootCanvasOf(go);
+        if (!root || root->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+        seen.push_back(&go);
+        nlohmann::json entry;
+        entry["path"] = PathOf(go);
+        entry["name"] = go.name;
+        const Rect r = RectTransform::RectOf(go);
+        entry["rect"] = {r.x, r.y, r.width, r.height};
+        bool handler = false, interactable = false;
+        for (const UIElement* c : go.GetComponents<UIElement>()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (c->IsPressHandler()) {
+                handler = true;
+                interactable = interactable || c->IsInteractable();
+            }
+            if (const auto* t = dynamic_cast<const Text*>(c)) entry["text"] = t->text;
+            if (const auto* sl = dynamic_cast<const Slider*>(c)) {
+                entry["value"] = sl->value();
+                entry["min"] = sl->minValue();
+                entry["max"] = sl->maxValue();
+            }
+            if (const auto* tg = dynamic_cast<const Toggle*>(c)) entry["isOn"] = tg->isOn();
+        }
+        if (handler) {
+            entry["interactable"] = interactable;
+            entry["reachable"] = ui->Reachable(go);
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+nlohmann::json EventValueJson(const EventValue& v) {
+    return std::visit(
+        [](const auto& x) -> nlohmann::json {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>) return nullptr;
+            else return x;
+        },
+        v.value());
+}
+
+nlohmann::json Events() {
+    nlohmann::json out = nlohmann::json::array();
+    for (const LoggedEvent& e : EventLog::Events()) {
+        nlohmann::json j;
+        j["frame"] = e.frame;
+        j["type"] = e.type;
+        for (const auto& [k, v] : e.fields) j[k] = EventValueJson(v);
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+nlohmann::json Counters() {
+    std::size_t objects = 0, colliders = 0, components = 0;
+    for (Scene* s : Engine::Get().loadedScenes()) {
+        for (const auto& o : s->objects()) {
+            if (o->isMarkedForDestroy()) continue;
+            ++objects;
+            for (const auto& c : o->components()) {
+                if (c->isMarkedForDestroy()) continue;
+                ++components;
+                if (dynamic_cast<const Collider*>(c.get())) ++colliders;
+            }
+        }
+    }
+    return {{"objects", objects},
+            {"components", components},
+            {"routines", Engine::Get().routineCount()},
+            {"colliders", colliders},
+            {"subscriptions", Subscription::LiveCount()}};
+}
+
+nlohmann::json CameraName() {
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    const Camera* top = cameras.empty() ? Camera::main() : cameras.back();
+    if (!top) return nullptr;
+    return top->gameObject().name;
+}
+
 } // namespace
 
 RendererCounts CountRenderers() {
@@ -63,6 +177,15 @@ RendererCounts CountRenderers() {
             else if (o->GetComponent<DisableWhenNotVisible>()) ++n.culled;
         }
     return n;
+}
+
+nlohmann::json TraceEntry(int frame) {
+    nlohmann::json t;
+    t["frame"] = frame;
+    t["timeScale"] = Time::timeScale();
+    t["scene"] = Engine::Get().activeScene().buildIndex();
+    if (nlohmann::json run = RunReport(); !run.is_null()) t["run"] = std::move(run);
+    return t;
 }
 
 std::string BuildReportText(const ReportInput& in) {
@@ -80,17 +203,39 @@ std::string BuildReportText(const ReportInput& in) {
     for (const std::string& n : ScenePress::PressableObjects()) pressables.push_back(n);
     r["pressables"] = std::move(pressables);
     if (nlohmann::json run = RunReport(); !run.is_null()) r["run"] = std::move(run);
+    r["ui"] = UiTree();
+    r["camera"] = CameraName();
+    r["render"] = {{"renderScale", RenderPipeline::renderScale()},
+                   {"shadowDistance", RenderPipeline::shadowDistance()},
+                   {"shadowResolution", RenderPipeline::mainLightShadowmapResolution()},
+                   {"shadows", RenderPipeline::shadowsActive()}};
+    r["events"] = Events();
+    if (EventLog::dropped() > 0) r["eventsDropped"] = EventLog::dropped();
+    r["counters"] = Counters();
+    r["build"] = {{"version", Application::version()}, {"commit", POWDERLINE_COMMIT}};
+    if (in.trace.is_array()) r["trace"] = in.trace;
+    if (in.crashed) r["crashed"] = true;
+    if (in.interrupted) r["interrupted"] = true;
     return r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool WriteReport(const std::filesystem::path& file, const ReportInput& in) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        std::cerr << "cannot write the report to " << file << "\n";
+    const std::string text = BuildReportText(in) + "\n";
+    // stdio, so that every failure (open, write, the final flush on a full disk) has its errno.
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        std::cerr << "cannot write the report to " << file << ": " << std::strerror(errno) << "\n";
         return false;
     }
-    out << BuildReportText(in) << "\n";
-    return static_cast<bool>(out);
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    int err = written ? 0 : errno;
+    if (std::fflush(f) != 0 && err == 0) err = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && err == 0) err = errno ? errno : EIO;
+    if (!written || err != 0) {
+        std::cerr << "cannot write the report to " << file << ": " << std::strerror(err ? err : EIO) << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace pl::app

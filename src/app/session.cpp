@@ -3,9 +3,16 @@
 #include <signal.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/report.h"
 #include "platform/core/application.h"
+#include "platform/core/event_log.h"
+#include "platform/core/log.h"
+#include "platform/services/ads_desktop_service.h"
+#include "platform/services/services.h"
+#include "platform/services/services_config.h"
 #include "platform/core/random.h"
 #include "platform/press/scene_press.h"
 #include "platform/store/save_store.h"
@@ -18,6 +25,7 @@ void OnSignal(int sig) { signalled = sig; }
 } // namespace
 
 bool SignalledToQuit() { return signalled != 0; }
+int QuitSignal() { return signalled; }
 
 void InstallQuitSignals() {
     // No SA_RESTART: a call blocked when the signal comes (an open or write that waits on a peer) returns
@@ -32,6 +40,18 @@ void InstallQuitSignals() {
 }
 
 Session::Session(const Options& options) {
+    // What a report needs is recorded from the first log line on; the frame index is the host's.
+    EventLog::Clear();
+    EventLog::SetRecording(options.report.has_value());
+    if (options.servicesFile) ::setenv(ServicesConfig::kEnvironmentVariable, options.servicesFile->c_str(), 1);
+    Application::SetOffline(options.offline);
+    if (options.adResult) {
+        using R = Options::AdResult;
+        using E = DesktopAdsService::ScriptedEnd;
+        DesktopAdsService::scriptedEnd = *options.adResult == R::Completed ? E::Completed
+                                         : *options.adResult == R::Skipped ? E::Skipped
+                                                                           : E::Failed;
+    }
     if (options.dataDir) Application::SetPersistentDataPath(*options.dataDir);
     if (options.tables) Application::SetDataPath(*options.tables);
     SaveStore& store = SaveStore::Global();
@@ -61,10 +81,47 @@ bool Session::Start(int buildIndex) {
     return engine_->LoadSceneNow(buildIndex);
 }
 
-void Session::Quit() {
-    if (quit_) return;
+bool Session::Quit() {
+    if (quit_) return true;
     quit_ = true;
     Application::NotifyQuit();
+    return SaveStore::Global().lastWriteOk();
+}
+
+int FinishSession(Session& session, const Options& options, const SessionEnd& end) {
+    int code = 0;
+    if (end.crashed) {
+        session.Abandon();
+    } else {
+        if (!session.Quit()) {
+            std::cerr << "Powderline: the saved data could not be written at quit: "
+                      << SaveStore::Global().lastWriteError() << "\n";
+            code = 1;
+        }
+        Services::Shutdown();
+    }
+    const int sig = QuitSignal();
+    if (options.report) {
+        ReportInput in;
+        in.frames = end.frames;
+        in.scene = session.engine().activeScene().buildIndex();
+        in.crashed = end.crashed;
+        in.interrupted = sig != 0;
+        in.trace = end.trace;
+        if (!WriteReport(*options.report, in)) code = 1;
+    }
+    if (code != 0) return code;
+    if (sig != 0) {
+        std::cerr << "Powderline: cut short by " << (sig == SIGINT ? "SIGINT" : "SIGTERM") << " after " << end.frames
+                  << " frames\n";
+        return 128 + sig;
+    }
+    if (options.strict && !Log::Errors().empty()) {
+        std::cerr << "--strict: " << Log::Errors().size() << " error(s) were logged; the first: " << Log::Errors().front()
+                  << "\n";
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace pl::app

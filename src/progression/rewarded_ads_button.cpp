@@ -1,5 +1,6 @@
 #include "progression/rewarded_ads_button.h"
 
+#include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 
@@ -39,10 +40,12 @@ void RewardedAdsButton::OnAdFailedToLoad(const std::string& adUnitId, AdsLoadErr
 }
 
 void RewardedAdsButton::OnShowFailure(const std::string& adUnitId, AdsShowError error, const std::string& message) {
+    EventLog::Emit("ad", {{"unit", adUnitId}, {"outcome", error == AdsShowError::NotReady || error == AdsShowError::NotInitialized ? "not-ready" : "failed"}});
     Log::Warning("Error showing Ad Unit " + adUnitId + ": " + std::string(ToString(error)) + " - " + message);
 }
 
 void RewardedAdsButton::OnShowComplete(const std::string& adUnitId, AdsShowCompletionState state) {
+    EventLog::Emit("ad", {{"unit", adUnitId}, {"outcome", state == AdsShowCompletionState::Completed ? "completed" : state == AdsShowCompletionState::Skipped ? "skipped" : "failed"}});
     if (adUnitId != _adUnitId || state != AdsShowCompletionState::Completed) return;
     Log::Info(Services::Ads().name() + " Rewarded Ad Completed");
     if (scope == "coins") OnDoubleCoin.Invoke();

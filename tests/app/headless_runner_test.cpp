@@ -1,6 +1,7 @@
 // The headless runner as tools use it: presets, the report and the save file written at the orderly end.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,13 +63,16 @@ TEST(HeadlessRunner, PresetsReachTheReportAndTheSaveFile) {
 
 TEST(HeadlessRunner, TerminationSignalQuitsInOrderAndWritesTheStore) {
     TempDir dir;
-    // A run far longer than the test; SIGTERM ends it after its current frame and the store is written.
+    // A run far longer than the test; SIGTERM ends it after its current frame and the store is written, but
+    // the run was cut short: the status says so (128 + SIGTERM) and so does the report.
+    const fs::path cut = dir.path / "cut.json";
     const std::string cmd = std::string(POWDERLINE_BINARY) + " --headless --frames 100000000 --data-dir " +
-                            dir.path.string() + " --save Level=int:7 >/dev/null 2>&1 & pid=$!; " +
-                            "sleep 1; kill -TERM $pid; wait $pid";
+                            dir.path.string() + " --save Level=int:7 --report " + cut.string() +
+                            " >/dev/null 2>&1 & pid=$!; sleep 1; kill -TERM $pid; wait $pid";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_EQ(ReadJson(cut)["interrupted"], true);
     const fs::path report = dir.path / "r.json";
     ASSERT_EQ(RunGame("--headless --frames 1 --data-dir " + dir.path.string() + " --report " + report.string()), 0);
     EXPECT_EQ(ReadJson(report)["saved"]["Level"]["value"], 7);

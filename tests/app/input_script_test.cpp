@@ -18,7 +18,7 @@ TEST(InputScriptFile, BadEntriesNameTheFileAndTheEntry) {
         {"[{\"type\": \"down\", \"x\": 1, \"y\": 2}]", "entry 0: \"frame\""},
         {"[{\"frame\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}]", "entry 0: \"frame\""},
         {"[{\"frame\": 1.5, \"type\": \"down\", \"x\": 1, \"y\": 2}]", "entry 0: \"frame\""},
-        {"[{\"frame\": 1, \"type\": \"tap\", \"x\": 1, \"y\": 2}]", "entry 0: unknown type \"tap\""},
+        {"[{\"frame\": 1, \"type\": \"swipe\", \"x\": 1, \"y\": 2}]", "entry 0: unknown type \"swipe\""},
         {"[{\"frame\": 1, \"type\": \"move\", \"x\": \"1\", \"y\": 2}]", "entry 0: \"x\""},
         {"[{\"frame\": 1, \"type\": \"up\", \"x\": 1}]", "entry 0: \"y\""},
         {"[{\"frame\": 1, \"type\": \"press\"}]", "entry 0: a press needs a \"target\""},

@@ -43,8 +43,15 @@ public:
     [[nodiscard]] static bool quitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
 
-    [[nodiscard]] static NetworkReachability internetReachability() { return reachability_; }
+    // NotReachable while the host holds the network offline (SetOffline), whatever was measured.
+    [[nodiscard]] static NetworkReachability internetReachability() {
+        return offline_ ? NetworkReachability::NotReachable : reachability_;
+    }
     static void SetInternetReachability(NetworkReachability r) { reachability_ = r; }
+    // The host's --offline: the network reads as unreachable for the whole run. Network clients read it
+    // before they send anything.
+    [[nodiscard]] static bool offline() { return offline_; }
+    static void SetOffline(bool on) { offline_ = on; }
 
     // Stored; the desktop loop paces to it (<= 0: unpaced).
     static inline int targetFrameRate = -1;
@@ -57,6 +64,7 @@ public:
 private:
     static inline bool quitRequested_ = false;
     static inline NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+    static inline bool offline_ = false;
 };
 
 } // namespace pl

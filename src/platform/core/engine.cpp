@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/application.h"
+#include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 
@@ -90,6 +91,7 @@ void Engine::BuildScene(int buildIndex) {
     const auto& [name, builder] = builders_.at(buildIndex);
     active_ = std::make_unique<Scene>(buildIndex, name);
     BuildScope scope;
+    EventLog::Emit("scene", {{"index", buildIndex}});
     builder(*active_);
 }
 

@@ -55,16 +55,20 @@ public:
         if (remove_) {
             auto r = std::move(remove_);
             remove_ = nullptr;
+            --live_;
             r();
         }
     }
     [[nodiscard]] bool Active() const { return static_cast<bool>(remove_); }
+    // Subscriptions of every Event alive in the process (to see leaks across scene changes).
+    [[nodiscard]] static std::int64_t LiveCount() { return live_; }
 
 private:
     template <class... A>
     friend class Event;
-    explicit Subscription(std::function<void()> remove) : remove_(std::move(remove)) {}
+    explicit Subscription(std::function<void()> remove) : remove_(std::move(remove)) { ++live_; }
     std::function<void()> remove_;
+    static inline std::int64_t live_ = 0;
 };
 
 template <class... Args>

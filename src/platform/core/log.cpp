@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/event_log.h"
+
 namespace pl {
 namespace {
 
@@ -22,16 +24,19 @@ void Keep(std::vector<std::string>& into, std::string_view line) {
 } // namespace
 
 void Log::Info(std::string_view line) {
+    EventLog::Emit("log", {{"level", "info"}, {"text", line}});
     Keep(State().infos, line);
     if (State().console) spdlog::info("{}", line);
 }
 
 void Log::Warning(std::string_view line) {
+    EventLog::Emit("log", {{"level", "warning"}, {"text", line}});
     Keep(State().warnings, line);
     if (State().console) spdlog::warn("{}", line);
 }
 
 void Log::Error(std::string_view line) {
+    EventLog::Emit("log", {{"level", "error"}, {"text", line}});
     Keep(State().errors, line);
     if (State().console) spdlog::error("{}", line);
 }

@@ -1,6 +1,8 @@
 #include "platform/press/scene_press.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/pointer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -10,12 +12,7 @@ namespace pl {
 
 ScenePress::ScenePress(Scene&) {
     sub_ = UI::OnUnconsumedPress().Subscribe([](Vector2 p) {
-        Camera* cam = Camera::main();
-        if (!cam) return;
-        const Ray ray = cam->ScreenPointToRay(p);
-        if (auto hit = Physics::Raycast(ray.origin, ray.direction)) {
-            if (hit->gameObject) Deliver(*hit->gameObject);
-        }
+        if (GameObject* go = HitObject(p)) Deliver(*go);
     });
 }
 
@@ -39,8 +36,40 @@ bool ScenePress::PressObject(const std::string& name) {
 std::vector<std::string> ScenePress::PressableObjects() {
     std::vector<std::string> out;
     for (Scene* s : Engine::Get().loadedScenes())
-        for (Pressable* p : s->FindObjectsOfType<Pressable>()) out.push_back(p->gameObject().name);
+        for (Pressable* p : s->FindObjectsOfType<Pressable>())
+            if (Reachable(p->gameObject())) out.push_back(p->gameObject().name);
     return out;
+}
+
+GameObject* ScenePress::HitObject(const Vector2& position) {
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    const Ray ray = cam->ScreenPointToRay(position);
+    if (auto hit = Physics::Raycast(ray.origin, ray.direction)) return hit->gameObject;
+    return nullptr;
+}
+
+std::optional<Vector2> ScenePress::ScreenPointOf(const GameObject& go) {
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    const Collider* col = go.GetComponent<Collider>();
+    const Vector3 world = col ? col->bounds().center : go.transform().position();
+    const Vector3 p = cam->WorldToScreenPoint(world);
+    if (!(p.z > 0.f)) return std::nullopt;
+    return Vector2{p.x, p.y};
+}
+
+bool ScenePress::Reachable(const GameObject& go) {
+    const std::optional<Vector2> p = ScreenPointOf(go);
+    if (!p || !(p->x >= 0.f && p->y >= 0.f && p->x < static_cast<float>(Screen::width()) &&
+                p->y < static_cast<float>(Screen::height())))
+        return false;
+    return PointerTarget(*p) == &go;
+}
+
+GameObject* PointerTarget(const Vector2& position) {
+    if (UI::Raycast(position)) return UI::PressTarget(position);
+    return ScenePress::HitObject(position);
 }
 
 } // namespace pl

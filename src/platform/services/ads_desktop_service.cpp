@@ -162,6 +162,13 @@ void DesktopAdsService::PumpBreak() {
     if (!end || !showing_) return;
     Showing done = std::move(*showing_);
     showing_.reset();
+    if (*end == AdsShowCompletionState::Completed && scriptedEnd == ScriptedEnd::Failed) {
+        if (done.listener.onFailure)
+            done.listener.onFailure(done.unit, AdsShowError::VideoPlayerError, "the break could not be played");
+        return;
+    }
+    if (*end == AdsShowCompletionState::Completed && scriptedEnd == ScriptedEnd::Skipped)
+        end = AdsShowCompletionState::Skipped;
     if (done.listener.onComplete) done.listener.onComplete(done.unit, *end);
 }
 

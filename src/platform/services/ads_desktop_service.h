@@ -54,6 +54,11 @@ public:
     [[nodiscard]] AdsBannerStrip* banner() const { return banner_.get(); }
     [[nodiscard]] float breakSeconds() const { return config_.breakSeconds; }
 
+    // Scripted runs (--ad-result): how every break whose countdown runs out ends: completed, skipped, or a
+    // show failure (VideoPlayerError). Null: completed. The skip button still skips.
+    enum class ScriptedEnd { Completed, Skipped, Failed };
+    static inline std::optional<ScriptedEnd> scriptedEnd;
+
 private:
     struct Showing {
         std::string unit;

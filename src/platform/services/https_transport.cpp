@@ -75,6 +75,12 @@ struct HttpsTransport::Impl {
     }
 
     void Send(const std::string& pathAndQuery, std::string body, const std::string& token, Handler onAnswer) {
+        if (Application::offline()) {  // the host holds the network offline: nothing is sent
+            Answer a;
+            a.failure = "the network is unreachable";
+            refused.emplace_back(std::move(onAnswer), std::move(a));
+            return;
+        }
         if (!multi) return Refuse(std::move(onAnswer), "a request could not be prepared");
         auto t = std::make_unique<Transfer>();
         t->url = baseUrl + pathAndQuery;

@@ -22,6 +22,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/event_log.h"
 #include "platform/core/log.h"
 
 namespace pl {
@@ -470,14 +471,23 @@ void SaveStore::ReadFile() {
 }
 
 bool SaveStore::Write() {
+    lastWriteError_.clear();
+    lastWriteOk_ = WriteFile();
+    EventLog::Emit("save", {{"ok", lastWriteOk_}});
+    return lastWriteOk_;
+}
+
+bool SaveStore::WriteFile() {
     if (!open_) {
+        lastWriteError_ = "not opened; nothing written";
         Log::Error("Save store: not opened; nothing written");
         return false;
     }
     const std::filesystem::path file = FilePath();
     const std::filesystem::path temp = folder_ / kTempFileName;
-    const auto fail = [&file](const std::string& what) {
-        Log::Error("Save store: could not write " + file.string() + ": " + what);
+    const auto fail = [this, &file](const std::string& what) {
+        lastWriteError_ = "could not write " + file.string() + ": " + what;
+        Log::Error("Save store: " + lastWriteError_);
         return false;
     };
     std::string text;

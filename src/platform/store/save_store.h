@@ -89,6 +89,9 @@ public:
     // final folder flush failed, the new contents whole; no temporary file is left behind after a failed
     // write. Before Open it writes nothing and returns false.
     bool Write();
+    // The outcome of the last Write (true before any) and, after a failed one, its reason.
+    [[nodiscard]] bool lastWriteOk() const { return lastWriteOk_; }
+    [[nodiscard]] const std::string& lastWriteError() const { return lastWriteError_; }
 
     // Subscribes to Application::OnPause (writes when paused), OnFocus (writes when focus is lost) and OnQuit
     // (writes). The subscriptions last as long as the store (for Global(): the process). Calling it again does
@@ -109,11 +112,14 @@ private:
     [[nodiscard]] const T* Find(std::string_view key) const;
     void Put(std::string_view key, Value value);
     void ReadFile();
+    bool WriteFile();
 
     Map values_;
     std::filesystem::path folder_;
     bool open_ = false;
     bool observing_ = false;
+    bool lastWriteOk_ = true;
+    std::string lastWriteError_;
     Subscription pauseSub_, focusSub_, quitSub_;
 };
 

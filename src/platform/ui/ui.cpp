@@ -16,6 +16,16 @@ std::vector<std::string> UI::Pressables() {
     return s ? s->Pressables() : std::vector<std::string>{};
 }
 
+GameObject* UI::PressTarget(const Vector2& position) {
+    const UISystem* s = UISystem::Find();
+    return s ? s->PressTarget(position) : nullptr;
+}
+
+bool UI::Reachable(const GameObject& go) {
+    const UISystem* s = UISystem::Find();
+    return s && s->Reachable(go);
+}
+
 bool UI::ConsumedPressThisFrame() {
     const UISystem* s = UISystem::Find();
     return s && Pointer::down() && s->lastPressConsumed();
@@ -45,4 +55,10 @@ void UI::Submit() {
     if (TextInput* t = FocusedInput()) t->DeactivateInputField();
 }
 
+}  // namespace pl
+
+namespace pl {
+void UI::Cancel() {
+    if (TextInput* t = FocusedInput()) t->DeactivateInputField();
+}
 }  // namespace pl

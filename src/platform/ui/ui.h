@@ -10,6 +10,7 @@
 
 namespace pl {
 
+class GameObject;
 class TextInput;
 class UIElement;
 
@@ -18,8 +19,13 @@ public:
     // Presses the top-most active, interactable control or event trigger on an object named `objectName`, as a
     // tap at the centre of its rect would (press, then release). False when there is none.
     static bool Press(const std::string& objectName);
-    // Names of the objects that Press would find, top-most first.
+    // Names of the objects that Press would find and that a tap at their rect's centre reaches (nothing drawn
+    // over them takes it), top-most first.
     [[nodiscard]] static std::vector<std::string> Pressables();
+    // The object a press at a screen position is delivered to by the UI (null: the UI would not take it).
+    [[nodiscard]] static GameObject* PressTarget(const Vector2& position);
+    // Whether a tap at the centre of the object's rect reaches the object (see UISystem::Reachable).
+    [[nodiscard]] static bool Reachable(const GameObject& go);
 
     // True in the frame in which the pointer went down when the UI took that press (it hit a UI element).
     // A scene-object press router skips such presses, or subscribes to OnUnconsumedPress instead.
@@ -34,6 +40,9 @@ public:
     static void TypeText(std::string_view typed);
     static void Backspace();
     static void Submit();
+    // The escape key: the focused input loses the focus (its onEndEdit hears the text, as after any end of
+    // editing; there is no separate cancel).
+    static void Cancel();
 };
 
 }  // namespace pl

@@ -142,23 +142,34 @@ void UISystem::Deliver(GameObject& target, const Vector2& position) {
         if (c && !c->isMarkedForDestroy()) c->OnPointerDown();
 }
 
-bool UISystem::RoutePress(const Vector2& position) {
+GameObject* UISystem::PressTarget(const Vector2& position) const {
     UIElement* hit = Raycast(position);
+    if (!hit) return nullptr;
+    GameObject* target = &hit->gameObject();
+    for (GameObject* g = target; g; g = g->parent()) {
+        if (HasHandler(*g)) return g;
+        if (g->GetComponent<Canvas>()) break;
+    }
+    return target;
+}
+
+bool UISystem::Reachable(const GameObject& go) const {
+    const Vector2 c = RectTransform::RectOf(go).center();
+    if (!(c.x >= 0.f && c.y >= 0.f && c.x < static_cast<float>(Screen::width()) &&
+          c.y < static_cast<float>(Screen::height())))
+        return false;
+    return PressTarget(c) == &go;
+}
+
+bool UISystem::RoutePress(const Vector2& position) {
+    GameObject* target = PressTarget(position);
     Ref<TextInput> focusedBefore = focused_;
-    lastConsumed_ = hit != nullptr;
+    lastConsumed_ = target != nullptr;
     pressed_.reset();
-    if (!hit) {
+    if (!target) {
         if (focusedBefore) focusedBefore->DeactivateInputField();
         unconsumed_.Raise(position);
         return false;
-    }
-    GameObject* target = &hit->gameObject();
-    for (GameObject* g = target; g; g = g->parent()) {
-        if (HasHandler(*g)) {
-            target = g;
-            break;
-        }
-        if (g->GetComponent<Canvas>()) break;
     }
     if (focusedBefore && &focusedBefore->gameObject() != target) focusedBefore->DeactivateInputField();
     Deliver(*target, position);
@@ -197,6 +208,7 @@ std::vector<std::string> UISystem::Pressables() const {
         const GameObject& go = e->gameObject();
         if (!e->IsPressHandler() || !e->IsInteractable()) continue;
         if (std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.second == &go; })) continue;
+        if (!Reachable(go)) continue;
         found.emplace_back(AnyKeyOf(go), &go);
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return b.first < a.first; });

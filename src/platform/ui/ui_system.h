@@ -39,6 +39,12 @@ public:
 
     // The top-most raycast target at a screen position, or null.
     [[nodiscard]] UIElement* Raycast(const Vector2& position) const;
+    // The object that a press at a screen position would be delivered to (steps 1 and 2 above), or null when
+    // the press would not be consumed by the UI.
+    [[nodiscard]] GameObject* PressTarget(const Vector2& position) const;
+    // Whether a tap at the centre of the object's rect would be delivered to the object: the centre lies on
+    // the screen and PressTarget there is the object (a panel drawn over it makes this false).
+    [[nodiscard]] bool Reachable(const GameObject& go) const;
     // Routes a press as described above; true when the UI consumed it.
     bool RoutePress(const Vector2& position);
     // Whether the last routed press was consumed by the UI (see UI::ConsumedPressThisFrame).
@@ -48,7 +54,8 @@ public:
     // Presses the top-most active, interactable press handler on an object named `objectName` as a tap
     // would (press at its rect's centre, then release). False when there is none.
     bool Press(const std::string& objectName);
-    // Names of the objects with an active, interactable press handler, top-most first (an object once).
+    // Names of the objects with an active, interactable press handler that a tap reaches (Reachable), top-most
+    // first (an object once).
     [[nodiscard]] std::vector<std::string> Pressables() const;
 
     // The enabled elements under enabled canvases (screen and world), back to front: what a renderer draws,

@@ -206,7 +206,9 @@ TEST_F(UIPress, PressByNameTapsAnActiveInteractableControl) {
         t.onPointerClick.AddListener([] { clicks.push_back("click"); });
         t.onPointerUp.AddListener([] { clicks.push_back("up"); });
     });
-    EXPECT_EQ(UI::Pressables(), (std::vector<std::string>{"Intro", "Play"}));
+    // Intro's trigger fills the canvas and is drawn over Play: a tap cannot reach Play, so it is not listed,
+    // though a press by name still presses it.
+    EXPECT_EQ(UI::Pressables(), (std::vector<std::string>{"Intro"}));
     EXPECT_TRUE(UI::Press("Play"));
     EXPECT_FALSE(UI::Press("Shop"));
     EXPECT_FALSE(UI::Press("Quit"));

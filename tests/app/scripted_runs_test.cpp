@@ -1,0 +1,197 @@
+// Scripted end-to-end runs of the real executable over the scenes, read through the report: what a player
+// sees and reaches (the "ui" tree, taps through the real hit test), what happened when ("events"), and how
+// the runner refuses bad arguments and reports failures (exit status and message).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace pl::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Dir {
+    fs::path path;
+    explicit Dir(const std::string& name) {
+        path = fs::temp_directory_path() / ("pl-scripted-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Dir() { fs::remove_all(path); }
+};
+
+struct GameRun {
+    int status = -1;
+    std::string err;
+    json report;
+};
+
+// Runs the game with `args`, an input script (when not empty) and a report in `dir`.
+GameRun RunGame(const Dir& dir, const std::string& args, const std::string& script = "") {
+    std::string cmd = std::string(POWDERLINE_BINARY) + " " + args;
+    if (!script.empty()) {
+        std::ofstream(dir.path / "in.json") << script;
+        cmd += " --input " + (dir.path / "in.json").string();
+    }
+    const fs::path err = dir.path / "err.txt";
+    cmd += " >/dev/null 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    GameRun r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(err);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    std::ifstream rep(dir.path / "r.json");
+    if (rep) r.report = json::parse(rep, nullptr, false);
+    return r;
+}
+
+const json* UiEntry(const json& report, const std::string& name) {
+    for (const json& e : report["ui"])
+        if (e["name"] == name) return &e;
+    return nullptr;
+}
+
+std::vector<json> EventsOf(const json& report, const std::string& type) {
+    std::vector<json> out;
+    for (const json& e : report["events"])
+        if (e["type"] == type) out.push_back(e);
+    return out;
+}
+
+struct ScriptedCase {
+    const char* name;
+    std::string args;    // after --headless --data-dir --report
+    std::string script;  // input script, empty for none
+    int status;
+    std::function<void(const GameRun&)> check;
+};
+
+TEST(ScriptedRuns, Table) {
+    const ScriptedCase cases[] = {
+        {"LobbySettingsPanelCoversThePlayButton", "--scene 1 --frames 20",
+         R"([{"frame": 5, "type": "tap", "target": "SettingsButton"}])", 0,
+         [](const GameRun& r) {
+             const json* play = UiEntry(r.report, "PlayButton");
+             ASSERT_NE(play, nullptr);
+             EXPECT_EQ((*play)["interactable"], true);
+             EXPECT_EQ((*play)["reachable"], false) << "the open settings panel lies over it";
+             for (const json& n : r.report["pressables"]) EXPECT_NE(n, "PlayButton");
+             const auto taps = EventsOf(r.report, "tap");
+             ASSERT_EQ(taps.size(), 1u);
+             EXPECT_EQ(taps[0]["frame"], 5);
+             EXPECT_EQ(taps[0]["hit"], "SettingsButton");
+         }},
+        {"ATapAtACoveredButtonHitsThePanelOverIt", "--scene 1 --frames 40",
+         R"([{"frame": 5, "type": "tap", "target": "SettingsButton"}, {"frame": 20, "type": "tap", "target": "PlayButton"}])",
+         0,
+         [](const GameRun& r) {
+             const auto taps = EventsOf(r.report, "tap");
+             ASSERT_EQ(taps.size(), 2u);
+             EXPECT_EQ(taps[1]["target"], "PlayButton");
+             EXPECT_FALSE(taps[1]["hit"].is_null());
+             EXPECT_NE(taps[1]["hit"], "PlayButton");
+             EXPECT_EQ(r.report["scene"], 1) << "the run did not start";
+             EXPECT_EQ(EventsOf(r.report, "scene").size(), 1u);
+         }},
+        {"LobbyTreeAndFields", "--scene 1 --frames 3", "", 0,
+         [](const GameRun& r) {
+             const json* play = UiEntry(r.report, "PlayButton");
+             ASSERT_NE(play, nullptr);
+             EXPECT_EQ((*play)["reachable"], true);
+             EXPECT_EQ((*play)["path"], "LobbyCanvas/PlayButton");
+             ASSERT_EQ((*play)["rect"].size(), 4u);
+             const json* label = UiEntry(r.report, "PlayButtonLabel");
+             ASSERT_NE(label, nullptr);
+             EXPECT_EQ((*label)["text"], "PLAY");
+             EXPECT_TRUE(r.report["camera"].is_string());
+             EXPECT_TRUE(r.report["render"]["renderScale"].is_number());
+             EXPECT_EQ(r.report["counters"]["routines"].is_number(), true);
+             EXPECT_TRUE(r.report["build"]["commit"].is_string());
+             const auto scenes = EventsOf(r.report, "scene");
+             ASSERT_EQ(scenes.size(), 1u);
+             EXPECT_EQ(scenes[0]["index"], 1);
+             EXPECT_EQ(EventsOf(r.report, "save").back()["ok"], true);
+         }},
+        {"TapWaitsUntilTheTargetIsReachable", "--scene 1 --frames 30 --report-every 10",
+         R"([{"frame": 2, "type": "tap", "target": "SettingsButton"},
+             {"frame": 4, "type": "tap", "target": "SaveSettingsButton"},
+             {"frame": 3, "type": "tap", "target": "PlayButton", "wait": true}])",
+         0,
+         [](const GameRun& r) {
+             const auto taps = EventsOf(r.report, "tap");
+             ASSERT_EQ(taps.size(), 3u);
+             EXPECT_EQ(taps[2]["target"], "PlayButton");
+             EXPECT_EQ(taps[2]["hit"], "PlayButton");
+             EXPECT_GT(taps[2]["frame"].get<int>(), 4) << "it waited for the panel to close";
+             ASSERT_EQ(r.report["trace"].size(), 3u);
+             EXPECT_EQ(r.report["trace"][1]["frame"], 10);
+         }},
+        {"UnknownTapTargetWithoutWait", "--scene 1 --frames 5",
+         R"([{"frame": 0, "type": "move", "x": 1, "y": 1}, {"frame": 1, "type": "tap", "target": "NoSuchButton"}])", 2,
+         [](const GameRun& r) { EXPECT_NE(r.err.find("entry 1"), std::string::npos) << r.err; }},
+        {"MalformedEventField", "--scene 1 --frames 5", R"([{"frame": 1, "type": "focus", "on": "yes"}])", 2,
+         [](const GameRun& r) { EXPECT_NE(r.err.find("entry 0"), std::string::npos) << r.err; }},
+    };
+    for (const ScriptedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dir dir(c.name);
+        const GameRun r = RunGame(dir, "--headless --data-dir " + (dir.path / "data").string() + " --report " +
+                                       (dir.path / "r.json").string() + " " + c.args,
+                              c.script);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            ASSERT_TRUE(r.report.is_object()) << "no report";
+        }
+        c.check(r);
+    }
+}
+
+// Arguments refused before anything runs: status 2 and a message that names the option.
+TEST(ScriptedRuns, BadArgumentsAreRefusedWithAClearMessage) {
+    struct Case {
+        std::string args;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"--dt nan", "--dt"},
+        {"--dt inf", "--dt"},
+        {"--dt 0", "--dt"},
+        {"--dt -0.01", "--dt"},
+        {"--data-dir ''", "--data-dir"},
+        {"--frames -1", "--frames: expected a whole number"},
+        {"--save 'K=int: 5'", "bad int value"},
+        {"--save K=float:0x1p3", "bad float value"},
+        {"--save K=float:1e-50", "too small"},
+        {"--services ''", "--services"},
+        {"--ad-result maybe", "--ad-result"},
+    };
+    Dir dir("args");
+    for (const Case& c : cases) {
+        const std::string dataDir = c.args.rfind("--data-dir", 0) == 0 ? "" : " --data-dir " + dir.path.string();
+        const std::string frames = c.args.rfind("--frames", 0) == 0 ? "" : " --frames 1";
+        const GameRun r = RunGame(dir, "--headless" + frames + dataDir + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << c.args << " gave: " << r.err;
+        EXPECT_LT(r.err.size(), 400u) << c.args << ": a short message, not a bound of hundreds of digits";
+    }
+}
+
+TEST(ScriptedRuns, AReportThatCannotBeWrittenFailsTheRun) {
+    Dir dir("full");
+    const GameRun r = RunGame(dir, "--headless --frames 2 --data-dir " + dir.path.string() + " --report /dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No space"), std::string::npos) << r.err;
+}
+
+} // namespace
+} // namespace pl::app
