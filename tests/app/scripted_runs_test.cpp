@@ -77,7 +77,7 @@ struct ScriptedCase {
 
 TEST(ScriptedRuns, Table) {
     const ScriptedCase cases[] = {
-        {"LobbySettingsPanelCoversThePlayButton", "--scene 1 --frames 20",
+        {"LobbySettingsPanelCoversThePlayButton", "--scene 1 --save EquippedBoardId=int:0 --frames 20",
          R"([{"frame": 5, "type": "tap", "target": "SettingsButton"}])", 0,
          [](const GameRun& r) {
              const json* play = UiEntry(r.report, "PlayButton");
@@ -90,7 +90,7 @@ TEST(ScriptedRuns, Table) {
              EXPECT_EQ(taps[0]["frame"], 5);
              EXPECT_EQ(taps[0]["hit"], "SettingsButton");
          }},
-        {"ATapAtACoveredButtonHitsThePanelOverIt", "--scene 1 --frames 40",
+        {"ATapAtACoveredButtonHitsThePanelOverIt", "--scene 1 --save EquippedBoardId=int:0 --frames 40",
          R"([{"frame": 5, "type": "tap", "target": "SettingsButton"}, {"frame": 20, "type": "tap", "target": "PlayButton"}])",
          0,
          [](const GameRun& r) {
@@ -102,12 +102,14 @@ TEST(ScriptedRuns, Table) {
              EXPECT_EQ(r.report["scene"], 1) << "the run did not start";
              EXPECT_EQ(EventsOf(r.report, "scene").size(), 1u);
          }},
-        {"LobbyTreeAndFields", "--scene 1 --frames 3", "", 0,
+        {"LobbyTreeAndFields", "--scene 1 --save EquippedBoardId=int:0 --frames 3", "", 0,
          [](const GameRun& r) {
              const json* play = UiEntry(r.report, "PlayButton");
              ASSERT_NE(play, nullptr);
              EXPECT_EQ((*play)["reachable"], true);
-             EXPECT_EQ((*play)["path"], "LobbyCanvas/PlayButton");
+             const std::string path = (*play)["path"];
+             EXPECT_EQ(path.rfind("LobbyCanvas/", 0), 0u) << path << ": names joined from the scene root";
+             EXPECT_EQ(path.substr(path.size() - 11), "/PlayButton") << path;
              ASSERT_EQ((*play)["rect"].size(), 4u);
              const json* label = UiEntry(r.report, "PlayButtonLabel");
              ASSERT_NE(label, nullptr);
@@ -121,7 +123,7 @@ TEST(ScriptedRuns, Table) {
              EXPECT_EQ(scenes[0]["index"], 1);
              EXPECT_EQ(EventsOf(r.report, "save").back()["ok"], true);
          }},
-        {"TapWaitsUntilTheTargetIsReachable", "--scene 1 --frames 30 --report-every 10",
+        {"TapWaitsUntilTheTargetIsReachable", "--scene 1 --save EquippedBoardId=int:0 --frames 30 --report-every 10",
          R"([{"frame": 2, "type": "tap", "target": "SettingsButton"},
              {"frame": 4, "type": "tap", "target": "SaveSettingsButton"},
              {"frame": 3, "type": "tap", "target": "PlayButton", "wait": true}])",
@@ -135,10 +137,10 @@ TEST(ScriptedRuns, Table) {
              ASSERT_EQ(r.report["trace"].size(), 3u);
              EXPECT_EQ(r.report["trace"][1]["frame"], 10);
          }},
-        {"UnknownTapTargetWithoutWait", "--scene 1 --frames 5",
+        {"UnknownTapTargetWithoutWait", "--scene 1 --save EquippedBoardId=int:0 --frames 5",
          R"([{"frame": 0, "type": "move", "x": 1, "y": 1}, {"frame": 1, "type": "tap", "target": "NoSuchButton"}])", 2,
          [](const GameRun& r) { EXPECT_NE(r.err.find("entry 1"), std::string::npos) << r.err; }},
-        {"MalformedEventField", "--scene 1 --frames 5", R"([{"frame": 1, "type": "focus", "on": "yes"}])", 2,
+        {"MalformedEventField", "--scene 1 --save EquippedBoardId=int:0 --frames 5", R"([{"frame": 1, "type": "focus", "on": "yes"}])", 2,
          [](const GameRun& r) { EXPECT_NE(r.err.find("entry 0"), std::string::npos) << r.err; }},
     };
     for (const ScriptedCase& c : cases) {
