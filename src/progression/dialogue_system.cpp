@@ -1,6 +1,9 @@
 #include "progression/dialogue_system.h"
 
 #include "platform/core/log.h"
+#include <cmath>
+
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace pl {
@@ -93,12 +96,19 @@ void DialogueSystem::NextLine() {
 
 void DialogueSystem::ChangeBoxPosY(float pos) {
     if (!box) return;
-    if (RectTransform* rt = box->GetComponent<RectTransform>()) {
-        rt->anchoredPosition.y += pos;
+    RectTransform* rt = box->GetComponent<RectTransform>();
+    const Canvas* root = rt ? RectTransform::RootCanvasOf(*box) : nullptr;
+    if (!rt || !root || &root->gameObject() == box.get()) {
+        const Vector3 p = box->transform().position();
+        box->transform().SetPosition({p.x, p.y + pos, p.z});
         return;
     }
-    const Vector3 p = box->transform().position();
-    box->transform().SetPosition({p.x, p.y + pos, p.z});
+    // A box laid out by its canvas moves in that canvas's world: a screen-space canvas's world is the screen in
+    // pixels; a world-space canvas maps its units to the world by its object's scale.
+    float unitsPerCanvasPixel = root->scaleFactor();
+    if (root->renderMode == Canvas::RenderMode::WorldSpace) unitsPerCanvasPixel = root->transform().lossyScale().y;
+    if (std::abs(unitsPerCanvasPixel) < 1e-6f) return;
+    rt->anchoredPosition.y += pos / unitsPerCanvasPixel;
 }
 
 } // namespace pl

@@ -33,8 +33,9 @@ public:
     [[nodiscard]] unsigned passes() const override { return 0; }
 
     void NextLine();
-    // Raises the box by `pos`: a UI box (one with a RectTransform) by `pos` reference pixels of its canvas, any
-    // other box by `pos` world units in y.
+    // Raises the box's world position by `pos` in y; x and z stay. A box laid out by a canvas moves as far in
+    // that canvas's world: `pos` screen pixels on a screen-space canvas, `pos` world units on a world-space one
+    // (its layout offset changes by `pos` over the canvas's scale). A canvas's own object moves in the world.
     void ChangeBoxPosY(float pos);
     // The typing routine of line `lineIndex` (started by the box itself).
     Routine ShowText(int lineIndex);

@@ -17,7 +17,10 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "progression/cabin_manager.h"
+#include "progression/dialogue_system.h"
 #include "scenes/common.h"
 #include "scenes/economy_models.h"
 #include "scenes/economy_tables.h"
@@ -28,6 +31,29 @@
 
 namespace pl::scenes {
 namespace {
+
+// Raises another dialogue box by this box's height (`referencePixels` of the canvas) while this box's object
+// is active, if the other one shows when it opens; lowers it back when this one closes.
+class RaiseWhileShown : public Component {
+public:
+    Ref<DialogueSystem> other;
+    float referencePixels = 0.f;
+
+    void OnEnable() override {
+        if (!other || !other->gameObject().activeInHierarchy()) return;
+        const Canvas* canvas = RectTransform::CanvasOf(gameObject());
+        raised_ = referencePixels * (canvas ? canvas->scaleFactor() : 1.f);
+        other->ChangeBoxPosY(raised_);
+    }
+    void OnDisable() override {
+        if (raised_ != 0.f && other) other->ChangeBoxPosY(-raised_);
+        raised_ = 0.f;
+    }
+    [[nodiscard]] unsigned passes() const override { return 0; }
+
+private:
+    float raised_ = 0.f;
+};
 
 using Parts = std::vector<std::pair<MeshPtr, Matrix4>>;
 
@@ -52,10 +78,10 @@ const Color kPlaid{0.70f, 0.20f, 0.18f, 1.f};
 const Color kShade{0.96f, 0.82f, 0.52f, 1.f};
 const Color kBulb{1.f, 0.96f, 0.74f, 1.f};
 
-const Color kPanel{0.12f, 0.07f, 0.04f, 0.84f};
+const Color kPanel{0.12f, 0.07f, 0.04f, 0.92f};
 const Color kCaption{0.95f, 0.84f, 0.66f, 1.f};
-const Color kBuy{0.22f, 0.68f, 0.32f, 1.f};
-const Color kRoomButton{0.78f, 0.46f, 0.20f, 1.f};
+const Color kBuy{0.12f, 0.48f, 0.2f, 1.f};
+const Color kRoomButton{0.56f, 0.28f, 0.1f, 1.f};
 const Color kBack{0.25f, 0.2f, 0.16f, 0.95f};
 const Color kBarBack{0.25f, 0.17f, 0.11f, 1.f};
 
@@ -472,7 +498,18 @@ void BuildCabinScene(Scene& s) {
         Log::Warning("Cabin: the elder's room has no quest board spot; the board goes into the player's room");
         questSpot = &kit::UiObject(s, "QuestBoardAnchor", *cabin.room1UI, {1.f, 0.5f}, {380.f, 400.f}, {-24.f, -30.f});
     }
-    BuildQuestBoard(s, *questSpot);
+    GameObject* talk = elderRoom.FindChild("ElderRoomQuests");
+    BuildQuestBoard(s, *questSpot, talk);
+    // While one of the board's boxes is open, the elder's greeting (if it still shows) stands above it.
+    GameObject* greeting = elderRoom.FindChild("ElderRoomDialogue");
+    DialogueSystem* greetingBox = greeting ? greeting->GetComponent<DialogueSystem>() : nullptr;
+    for (const char* name : {"NewQuestsBox", "QuestClaimedBox"}) {
+        GameObject* box = talk ? talk->FindChild(name) : nullptr;
+        if (!box || !greetingBox) continue;
+        RaiseWhileShown& raise = box->AddComponent<RaiseWhileShown>();
+        raise.other = greetingBox;
+        raise.referencePixels = box->GetComponent<RectTransform>()->sizeDelta.y + 12.f;
+    }
 }
 
 } // namespace pl::scenes

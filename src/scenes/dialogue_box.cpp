@@ -11,7 +11,7 @@ namespace {
 const Color kPanel{0.12f, 0.09f, 0.08f, 0.92f};
 const Color kSpeaker{1.f, 0.78f, 0.42f, 1.f};
 const Color kLine{0.98f, 0.95f, 0.90f, 1.f};
-const Color kNext{0.95f, 0.45f, 0.15f, 1.f};
+const Color kNext{0.76f, 0.27f, 0.04f, 1.f};
 
 } // namespace
 

@@ -44,10 +44,10 @@ const Color kPaper{0.96f, 0.94f, 0.88f, 1.f};
 const Color kChair{0.36f, 0.21f, 0.13f, 1.f};
 const Color kCushion{0.55f, 0.17f, 0.16f, 1.f};
 
-const Color kUiPanel{0.12f, 0.09f, 0.08f, 0.88f};
+const Color kUiPanel{0.12f, 0.09f, 0.08f, 0.94f};
 const Color kUiTitle{1.f, 0.90f, 0.72f, 1.f};
 const Color kUiGold{1.f, 0.80f, 0.18f, 1.f};
-const Color kUiButton{0.95f, 0.45f, 0.15f, 1.f};
+const Color kUiButton{0.76f, 0.27f, 0.04f, 1.f};
 
 constexpr float kWidth = 10.f;
 constexpr float kDepth = 8.f;
@@ -198,15 +198,22 @@ void BuildUi(Scene& s, GameObject& parent) {
     GameObject& ui = s.CreateObject("ElderRoomUI", &parent);
     ui.AddComponent<Canvas>().sortingOrder = 10;
 
-    Text& title = kit::Label(s, "ElderRoomTitle", ui, {0.5f, 1.f}, {700.f, 60.f}, "THE ELDER'S ROOM", 40.f, kUiTitle,
-                             {0.f, -20.f});
+    // The title and the balance stand on panels, so that they read over the log walls.
+    Image& titleBack = kit::Panel(s, "ElderRoomTitleBanner", ui, {0.5f, 1.f}, {480.f, 64.f}, kUiPanel, {0.f, -18.f});
+    titleBack.sprite = "panel";
+    titleBack.raycastTarget = false;
+    Image& coinsBack = kit::Panel(s, "ElderRoomBalance", ui, {1.f, 1.f}, {200.f, 96.f}, kUiPanel, {-24.f, -16.f});
+    coinsBack.sprite = "panel";
+    coinsBack.raycastTarget = false;
+    Text& title = kit::Label(s, "ElderRoomTitle", titleBack.gameObject(), {0.5f, 0.5f}, {460.f, 60.f},
+                             "THE ELDER'S ROOM", 40.f, kUiTitle);
     title.bold = true;
     title.raycastTarget = false;
     Text& coinsCaption = kit::Label(s, "ElderRoomCoinsLabel", ui, {1.f, 1.f}, {200.f, 40.f}, "Coins", 26.f, kUiGold,
-                                    {-24.f, -18.f});
+                                    {-24.f, -20.f});
     coinsCaption.raycastTarget = false;
     Text& coins = kit::Label(s, "ElderRoomCoinsText", ui, {1.f, 1.f}, {200.f, 50.f}, "0", 36.f, Color::white(),
-                             {-24.f, -56.f});
+                             {-24.f, -58.f});
     coins.raycastTarget = false;
     kit::TextButton(s, "ElderRoomBackButton", ui, {0.f, 1.f}, {220.f, 60.f}, "Your room", kUiButton, {24.f, -20.f});
 

@@ -7,9 +7,12 @@
 #include "platform/audio/audio_source.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
+#include "progression/dialogue_system.h"
 #include "progression/quest_reward_script.h"
 #include "progression/quests_system.h"
 #include "run/better_rng.h"
+#include "scenes/dialogue_box.h"
+#include "scenes/dialogue_table.h"
 #include "scenes/kit.h"
 #include "scenes/quest_table.h"
 #include "scenes/rooms.h"
@@ -24,7 +27,7 @@ const Color kCream{1.f, 0.94f, 0.82f, 1.f};
 const Color kGold{1.f, 0.8f, 0.25f, 1.f};
 const Color kIcon{1.f, 0.88f, 0.5f, 1.f};
 const Color kCrystalBlue{0.45f, 0.85f, 1.f, 1.f};
-const Color kButton{0.85f, 0.45f, 0.15f, 1.f};
+const Color kButton{0.7f, 0.3f, 0.06f, 1.f};
 const Color kLeather{0.55f, 0.33f, 0.16f, 1.f};
 const Color kBox{0.14f, 0.1f, 0.08f, 0.96f};
 
@@ -74,18 +77,20 @@ Row QuestRow(Scene& s, GameObject& board, int n, float y, const std::string& pla
     return r;
 }
 
-// A dialogue box over the board, hidden until the board shows it; its OK button hides it again.
-GameObject& DialogueBox(Scene& s, GameObject& board, const std::string& name, const std::string& line) {
-    GameObject& go = Band(s, name, board, 0.5f, 190.f, 10.f, kBox).gameObject();
-    kit::Label(s, name + "Line", go, {0.5f, 0.66f}, {330.f, 90.f}, line, 26.f, kCream);
-    Button& ok = kit::TextButton(s, name + "OkButton", go, {0.5f, 0.2f}, {140.f, 50.f}, "OK", kButton);
-    ok.gameObject().GetComponent<Image>()->sprite = "button";
-    Ref<GameObject> self(&go);
-    ok.onClick.AddListener([self] {
-        if (self) self->SetActive(false);
+// A dialogue box with the lines of the table's box `box`, hidden until the board shows it. When its last line
+// is done it hides itself and keeps its first line shown whole for the next time the board shows it (a box
+// types only the first time its object is active).
+GameObject& QuestDialogue(Scene& s, GameObject& parent, const std::string& name, const std::string& box) {
+    DialogueSystem& d = BuildDialogueBox(s, parent, name, DialogueTable::Load().Box(box));
+    const Ref<DialogueSystem> self(&d);
+    d.OnFinish.AddListener([self] {
+        if (!self) return;
+        self->gameObject().SetActive(false);
+        self->index = 0;
+        if (self->diagText && !self->entries.empty()) self->diagText->text = self->entries.front();
     });
-    go.SetActive(false);
-    return go;
+    d.gameObject().SetActive(false);
+    return d.gameObject();
 }
 
 // The reward bag in the board's bottom-right corner (pressed to collect), its notice badge, its sparkle, and the
@@ -159,7 +164,7 @@ void BuildRewardBag(Scene& s, GameObject& ui, GameObject& board) {
 
 }  // namespace
 
-void BuildQuestBoard(Scene& s, GameObject& parent) {
+void BuildQuestBoard(Scene& s, GameObject& parent, GameObject* dialogueParent) {
     // The board is UI: it fills the parent's rect under the parent's canvas; a parent under no canvas gets a
     // canvas of its own with a centred frame for the board.
     GameObject* ui = &parent;
@@ -206,9 +211,10 @@ void BuildQuestBoard(Scene& s, GameObject& parent) {
     });
 
     BuildRewardBag(s, *ui, board);
-    // Created last so that they draw over the rows, the button and the bag.
-    qs.diagBox1 = &DialogueBox(s, board, "NewQuestsBox", "New quests for today!");
-    qs.diagBox2 = &DialogueBox(s, board, "QuestClaimedBox", "Reward added to your bag!");
+    // The elder's lines for a new day's draw and for a claim; created last so that they draw over the board.
+    GameObject& boxes = dialogueParent ? *dialogueParent : *ui;
+    qs.diagBox1 = &QuestDialogue(s, boxes, "NewQuestsBox", "questsDrawn");
+    qs.diagBox2 = &QuestDialogue(s, boxes, "QuestClaimedBox", "questClaimed");
 }
 
 }  // namespace pl::scenes

@@ -7,8 +7,10 @@ namespace pl::scenes {
 
 void BuildCabinScene(Scene& s);
 void BuildShopScene(Scene& s);
-// The quest board with its reward bag, placed under `parent` in the cabin.
-void BuildQuestBoard(Scene& s, GameObject& parent);
+// The quest board with its reward bag, placed under `parent` in the cabin. Its two dialogue boxes, the elder's
+// "questsDrawn" lines ("NewQuestsBox") and "questClaimed" lines ("QuestClaimedBox") of the dialogue table, sit at
+// the bottom of `dialogueParent` (a UI object filling the screen), or of the board's own rect without one.
+void BuildQuestBoard(Scene& s, GameObject& parent, GameObject* dialogueParent = nullptr);
 // The elder's room of the cabin, placed under `parent`.
 void BuildElderRoom(Scene& s, GameObject& parent);
 

@@ -24,13 +24,13 @@
 namespace pl::scenes {
 namespace {
 
-const Color kPanel{0.10f, 0.08f, 0.07f, 0.82f};
+const Color kPanel{0.10f, 0.08f, 0.07f, 0.92f};
 const Color kCaption{0.93f, 0.84f, 0.70f, 1.f};
 const Color kGold{1.f, 0.80f, 0.18f, 1.f};
 const Color kCrystal{0.55f, 0.85f, 1.f, 1.f};
 const Color kLock{1.f, 0.45f, 0.35f, 1.f};
-const Color kBuy{0.22f, 0.68f, 0.32f, 1.f};
-const Color kEquip{0.95f, 0.45f, 0.15f, 1.f};
+const Color kBuy{0.12f, 0.48f, 0.2f, 1.f};
+const Color kEquip{0.76f, 0.27f, 0.04f, 1.f};
 const Color kBack{0.25f, 0.22f, 0.2f, 0.95f};
 const Color kNotOwned{0.36f, 0.36f, 0.40f, 1.f};
 
@@ -112,6 +112,9 @@ std::vector<GameObject*> BuildDisplay(Scene& s, const std::vector<BoardRow>& tab
 // Coins and crystals at the top right.
 void BuildBalances(Scene& s, GameObject& ui, ShopManager& shop) {
     // Point anchors put the rect's matching corner at the offset (top right here).
+    Image& back = kit::Panel(s, "Balances", ui, {1.f, 1.f}, {372.f, 68.f}, kPanel, {-14.f, -16.f});
+    back.sprite = "panel";
+    back.raycastTarget = false;
     Image& coinIcon = kit::Panel(s, "CoinIcon", ui, {1.f, 1.f}, {34.f, 34.f}, kGold, {-348.f, -32.f});
     coinIcon.sprite = "circle";
     coinIcon.raycastTarget = false;
@@ -148,7 +151,7 @@ void BuildBoardList(Scene& s, GameObject& ui, ShopManager& shop, const std::vect
         GameObject& c = img.gameObject();
         Image& stripe = kit::Panel(s, name + "Stripe", c, {0.5f, 0.62f}, {cell * 0.7f, 12.f}, table[i].stripe);
         stripe.raycastTarget = false;
-        Image& plate = kit::Panel(s, name + "Plate", c, {0.5f, 0.f}, {cell, 36.f}, {0.f, 0.f, 0.f, 0.45f});
+        Image& plate = kit::Panel(s, name + "Plate", c, {0.5f, 0.f}, {cell, 36.f}, {0.f, 0.f, 0.f, 0.75f});
         plate.raycastTarget = false;
         Caption(s, name + "Label", c, {0.5f, 0.f}, {cell - 8.f, 34.f}, table[i].item.name, 22.f, Color::white(),
                 {0.f, 1.f});
@@ -239,8 +242,11 @@ void BuildShopScene(Scene& s) {
     loader.index = kLobby;
 
     GameObject& ui = kit::Canvas(s, "ShopCanvas");
-    Caption(s, "ShopTitle", ui, {0.5f, 1.f}, {600.f, 70.f}, "BOARD SHOP", 52.f, Color::white(), {0.f, -20.f}).bold =
-        true;
+    Image& titleBack = kit::Panel(s, "ShopTitleBanner", ui, {0.5f, 1.f}, {440.f, 76.f}, kPanel, {0.f, -16.f});
+    titleBack.sprite = "panel";
+    titleBack.raycastTarget = false;
+    Caption(s, "ShopTitle", titleBack.gameObject(), {0.5f, 0.5f}, {420.f, 70.f}, "BOARD SHOP", 52.f, Color::white())
+        .bold = true;
     Button& back = kit::TextButton(s, "BackButton", ui, {0.f, 1.f}, {180.f, 60.f}, "< Lobby", kBack, {24.f, -20.f});
     Ref<SceneLoader> load(&loader);
     back.onClick.AddListener([load] {

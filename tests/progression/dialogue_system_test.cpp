@@ -2,12 +2,14 @@
 // advancing, through the end of the lines and beyond.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/input/pointer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "progression/dialogue_system.h"
@@ -153,18 +155,52 @@ TEST_F(Dialogue, ACharacterBeyondSixteenBitsCountsAsTwo) {
     EXPECT_EQ(FramesUntilTextChanges(), 8) << "two delays for the two units";
 }
 
-TEST_F(Dialogue, ChangeBoxPosYRaisesTheBox) {
+TEST_F(Dialogue, ChangeBoxPosYRaisesTheBoxInWorldY) {
     Build({"hi"});
-    RectTransform* rt = dialogue->gameObject().GetComponent<RectTransform>();
-    dialogue->ChangeBoxPosY(40.f);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 140.f) << "a UI box moves in its canvas's reference pixels";
-    EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 0.f);
-
-    GameObject& sign = engine.activeScene().CreateObject("Sign");
+    Scene& scene = engine.activeScene();
+    // A 3D sign, a box on a world-space canvas scaled 0.02, and the box on the screen canvas at two screen sizes
+    // (720 and 1080 pixels high: 1 and 1.5 screen pixels per reference pixel).
+    GameObject& sign = scene.CreateObject("Sign");
     sign.transform().SetPosition({1.f, 2.f, 3.f});
-    dialogue->box = &sign;
-    dialogue->ChangeBoxPosY(-0.5f);
-    EXPECT_EQ(sign.transform().position(), Vector3(1.f, 1.5f, 3.f)) << "any other box moves in world y";
+    GameObject& board = scene.CreateObject("Board");
+    board.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    board.transform().SetLocalScale(Vector3(0.02f));
+    GameObject& bubble = scene.CreateObject("Bubble", &board);
+    bubble.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {300.f, 100.f});
+    GameObject& screenBox = dialogue->gameObject();
+
+    struct Case {
+        GameObject* box;
+        int screenHeight;
+        float pos;
+        float offsetChange;  // of the layout offset; NaN: a world move of the object itself
+    };
+    const float kWorld = std::nanf("");
+    const Case cases[] = {
+        {&sign, 720, -0.5f, kWorld}, {&board, 720, 1.f, kWorld},     {&bubble, 720, 0.5f, 25.f},
+        {&screenBox, 720, 40.f, 40.f}, {&screenBox, 1080, 30.f, 20.f},
+    };
+    const int width = Screen::width(), height = Screen::height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->name + " at " + std::to_string(c.screenHeight));
+        Screen::SetSize(c.screenHeight * 16 / 9, c.screenHeight);
+        dialogue->box = c.box;
+        RectTransform* rt = c.box->GetComponent<RectTransform>();
+        const Vector3 before = c.box->transform().position();
+        const Vector2 offset = rt ? rt->anchoredPosition : Vector2{0.f, 0.f};
+        const Rect rect = RectTransform::RectOf(*c.box);
+        dialogue->ChangeBoxPosY(c.pos);
+        if (std::isnan(c.offsetChange)) {
+            EXPECT_EQ(c.box->transform().position(), before + Vector3(0.f, c.pos, 0.f));
+        } else {
+            EXPECT_FLOAT_EQ(rt->anchoredPosition.y, offset.y + c.offsetChange);
+            EXPECT_FLOAT_EQ(rt->anchoredPosition.x, offset.x);
+            if (c.box == &screenBox) {
+                EXPECT_NEAR(RectTransform::RectOf(*c.box).y, rect.y + c.pos, 1e-3f) << "moved by pos screen pixels";
+            }
+        }
+    }
+    Screen::SetSize(width, height);
 }
 
 } // namespace

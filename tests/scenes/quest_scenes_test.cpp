@@ -8,17 +8,25 @@
 #include <fstream>
 #include <string>
 
+#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/input/pointer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "progression/dialogue_system.h"
 #include "progression/quest_progress_system.h"
 #include "progression/quests_system.h"
 #include "scenes/kit.h"
 #include "scenes/quest_table.h"
+#include "scenes/dialogue_table.h"
 #include "scenes/rooms.h"
+#include "scenes/scene_index.h"
+#include "scenes/scenes.h"
 #include "scenes/run/run_parts.h"
 
 namespace pl {
@@ -96,6 +104,48 @@ GameObject& Named(Scene& s, const char* name) {
 }
 
 Button& ButtonNamed(Scene& s, const char* name) { return *Named(s, name).GetComponent<Button>(); }
+
+// In the cabin, the board's boxes speak the dialogue table's "questsDrawn" and "questClaimed" lines; while one
+// is open the elder's greeting stands above it, and comes down again when the box closes after its last line.
+TEST(QuestScenes, BoardBoxesSpeakTheTablesLinesAndStackOverTheGreeting) {
+    AudioDevice::UseNull();
+    SaveStore::Global().ResetForTests();
+    Saves::SaveInt("CabinOneProgress", 10);
+    Saves::SaveBool("ElderFound", true);
+    Saves::SaveInt("CurrentDay", 3);
+    Screen::SetSize(1280, 720);
+    Engine engine;
+    scenes::RegisterScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow(scenes::kCabin));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+    };
+    frames(2);
+    ASSERT_TRUE(UI::Press("ToElderRoomButton"));
+    frames(2);
+    Scene& s = engine.activeScene();
+    GameObject& greeting = Named(s, "ElderRoomDialogue");
+    ASSERT_TRUE(greeting.activeInHierarchy());
+    const float restY = RectTransform::RectOf(greeting).y;
+
+    ASSERT_TRUE(UI::Press("ClaimButton"));
+    frames(2);
+    GameObject& drawn = Named(s, "NewQuestsBox");
+    ASSERT_TRUE(drawn.activeInHierarchy());
+    DialogueSystem* d = drawn.GetComponent<DialogueSystem>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->entries, scenes::DialogueTable::Load().Box("questsDrawn").lines);
+    EXPECT_EQ(Named(s, "QuestClaimedBox").GetComponent<DialogueSystem>()->entries,
+              scenes::DialogueTable::Load().Box("questClaimed").lines);
+    EXPECT_FALSE(d->diagText->text.empty()) << "the first line is being typed";
+    const Rect box = RectTransform::RectOf(drawn);
+    EXPECT_GE(RectTransform::RectOf(greeting).y, box.y + box.height) << "the greeting stands above the open box";
+
+    // Through every line: each NextLine first completes the line, then moves on; past the last the box closes.
+    for (std::size_t i = 0; i < 2 * d->entries.size(); ++i) d->NextLine();
+    EXPECT_FALSE(drawn.activeInHierarchy());
+    EXPECT_FLOAT_EQ(RectTransform::RectOf(greeting).y, restY) << "the greeting comes back down";
+}
 
 TEST(QuestScenes, CabinBoardDrawsClaimsAndBanks) {
     SaveStore::Global().ResetForTests();

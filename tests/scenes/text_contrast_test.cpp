@@ -1,4 +1,4 @@
-// Every text of the intro and the lobby reads at every hour: drawn offscreen with the texts made invisible,
+// Every text of the intro, the lobby, the cabin and the shop reads at every hour: drawn offscreen with the texts made invisible,
 // the pixels behind each text's rect keep a contrast of at least 4.5:1 (relative luminance, sRGB) with the
 // text's colour, by day and at midnight.
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ struct Shown {
     Color color;
 };
 
-TEST_F(TextContrast, IntroAndLobbyTextsStandOutFromWhatIsBehindThemAtEveryHour) {
+TEST_F(TextContrast, TextsStandOutFromWhatIsBehindThemAtEveryHour) {
     struct Case {
         int scene;
         float hour;
@@ -92,6 +92,8 @@ TEST_F(TextContrast, IntroAndLobbyTextsStandOutFromWhatIsBehindThemAtEveryHour) 
     const Case cases[] = {
         {scenes::kIntro, 8.f, true},  {scenes::kIntro, 24.f, true},  {scenes::kLobby, 8.f, true},
         {scenes::kLobby, 24.f, true}, {scenes::kLobby, 13.f, false}, {scenes::kLobby, 24.f, false},
+        {scenes::kCabin, 8.f, true},  {scenes::kCabin, 24.f, true},  {scenes::kShop, 8.f, true},
+        {scenes::kShop, 24.f, false},
     };
     for (const Case& c : cases) {
         std::ostringstream label;

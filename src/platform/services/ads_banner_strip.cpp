@@ -46,20 +46,24 @@ AdsBannerStrip& AdsBannerStrip::Create(Scene& s, const std::string& line, Banner
     });
 
     GameObject& tagObj = s.CreateObject("AdsBannerTag", &strip);
-    tagObj.AddComponent<RectTransform>().Place({0.f, 0.5f}, {120.f, kHeight}, {70.f, 0.f});
+    // Two columns: the tag at the left edge, the sponsor's line in the rest of the strip.
+    constexpr float kMargin = 16.f, kTagWidth = 112.f, kGap = 12.f;
+    tagObj.AddComponent<RectTransform>().Place({0.f, 0.5f}, {kTagWidth, kHeight}, {kMargin, 0.f});
     Text& tag = tagObj.AddComponent<Text>();
     tag.text = "SPONSOR";
     tag.fontSize = 20.f;
     tag.bold = true;
     tag.color = kTag;
+    tag.alignment = TextAnchor::MiddleLeft;
     tag.raycastTarget = false;
 
     GameObject& textObj = s.CreateObject("AdsBannerText", &strip);
-    textObj.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {kWidth - 150.f, kHeight}, {60.f, 0.f});
+    constexpr float kTextLeft = kMargin + kTagWidth + kGap;
+    textObj.AddComponent<RectTransform>().Place({0.f, 0.5f}, {kWidth - kTextLeft - kMargin, kHeight}, {kTextLeft, 0.f});
     Text& text = textObj.AddComponent<Text>();
     text.text = line;
-    text.fontSize = 22.f;
-    text.wrap = false;
+    text.fontSize = 20.f;
+    text.alignment = TextAnchor::MiddleLeft;
     text.raycastTarget = false;
 
     banner.Place(position);
