@@ -47,12 +47,12 @@ namespace {
 // brightens it from the evening on.
 Light& AddPlayerLight(Scene& s, const RunParts& parts) {
     GameObject& go = s.CreateObject("PlayerLight", parts.rider);
-    go.transform().SetLocalPosition({0.f, 4.f, 0.f});
+    go.transform().SetLocalPosition({0.f, 6.f, 0.f});
     Light& light = go.AddComponent<Light>();
     light.type = Light::Type::Point;
     light.color = Color{1.f, 0.86f, 0.66f, 1.f};
     light.intensity = 0.f;
-    light.range = 18.f;
+    light.range = 22.f;
     light.shadows = false;
     return light;
 }
