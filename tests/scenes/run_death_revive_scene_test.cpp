@@ -63,7 +63,7 @@ protected:
     void FlipAndCrash() {
         Move(300.f);
         Frames(1);
-        mov->rb->SetPosition(mov->rb->position() + Vector3{0.f, 6.f, 0.f});
+        mov->rb->SetPosition(mov->rb->position() + Vector3{0.f, 3.f, 0.f});
         for (int i = 0; i < 10 && tricks->cnt == 0; ++i) Frames(1);
         ASSERT_EQ(tricks->cnt, 1) << "the airtime took its start position";
         Move(300.f + tricks->sens);

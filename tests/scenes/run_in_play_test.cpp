@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/services/ads_desktop_service.h"
 #include "platform/services/fake_leaderboard_client.h"
 #include "platform/services/services.h"
@@ -25,6 +27,7 @@
 #include "run/score_manager.h"
 #include "run/start_power_script.h"
 #include "run/tricks_manager.h"
+#include "scenes/run/run_parts.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
 
@@ -97,7 +100,7 @@ protected:
     void FlipAndCrash() {
         Move(640.f, 300.f);
         Frames(1);
-        mov->rb->SetPosition(mov->rb->position() + Vector3{0.f, 6.f, 0.f});
+        mov->rb->SetPosition(mov->rb->position() + Vector3{0.f, 3.f, 0.f});
         for (int i = 0; i < 10 && tricks->cnt == 0; ++i) Frames(1);
         ASSERT_EQ(tricks->cnt, 1);
         Move(640.f, 300.f + tricks->sens);
@@ -220,6 +223,49 @@ TEST_F(RunInPlay, AStillFingerHoldsTheRidersLineAtEverySteeringSetting) {
         EXPECT_LT(onLine, 12.9f);
         EXPECT_LT(hi - lo, 0.1f) << "x from " << lo << " to " << hi << ", on the line at " << onLine;
         Up(c.fingerX, 200.f);
+        Frames(1);
+    }
+}
+
+// A flip off the first ramp ahead, swiped as soon as the rider is in the air, is over before the landing, from
+// the bare start speed up: the rider rides on.
+TEST_F(RunInPlay, AFlipOffTheFirstRampAtTheStartSpeedLands) {
+    for (const int swipes : {0, 1, 3}) {
+        SCOPED_TRACE(std::to_string(swipes) + " launch swipes");
+        SetUp();
+        Saves::SaveFloat("StrafeSpeed", 60.f);
+        Load();
+        for (GameObject* o : FindGameObjectsWithTag("Obstacle")) Destroy(*o);
+        Launch(swipes, {640.f, 200.f});
+        const float startZ = mov->transform().position().z;
+        const GameObject* ramp = nullptr;
+        for (GameObject* r : FindGameObjectsWithTag("Ramp")) {
+            const float z = r->transform().position().z;
+            if (r->transform().parent() == nullptr && z > startZ + 20.f && (!ramp || z < ramp->transform().position().z))
+                ramp = r;
+        }
+        ASSERT_NE(ramp, nullptr) << "a ramp ahead";
+        const Vector3 at = ramp->transform().position();
+        // The finger on the ramp's line: the screen point of the slope at the ramp's x, some way ahead.
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const float z = cam->transform().position().z + 30.f;
+        const Vector3 pixel = cam->WorldToScreenPoint({at.x, -z * std::tan(scenes::run::kSlopePitch * kDeg2Rad), z});
+        Move(pixel.x, pixel.y);
+        for (int i = 0; i < 60 * kPerSecond && !(mov->transform().position().z > at.z - 5.f && !mov->grounded); ++i)
+            Frames(1);
+        ASSERT_FALSE(mov->grounded) << "off the ramp";
+        EXPECT_NEAR(mov->transform().position().x, at.x, 1.f) << "taken on its line";
+        Frames(2);  // the airtime takes its start position
+        Move(pixel.x, pixel.y + tricks->sens);
+        Frames(1);
+        ASSERT_EQ(tricks->frontTricks, 1) << "flipping";
+        for (int i = 0; i < 2 * kPerSecond && !mov->grounded; ++i) Frames(1);
+        ASSERT_TRUE(mov->grounded) << "landed";
+        Frames(kPerSecond);
+        EXPECT_FALSE(def->isDead) << "the flip was over before the landing";
+        EXPECT_TRUE(tricks->isDone);
+        Up(pixel.x, pixel.y + tricks->sens);
         Frames(1);
     }
 }

@@ -143,18 +143,22 @@ const MeshPtr& BarMesh() {
     return m;
 }
 
-// The ramp: a wedge kRampWidth wide and kRampLength long, rising kRampHeight towards +z (about 24 degrees over
-// the slope), its bottom face's middle at the origin.
+// The ramp: a wedge kRampWidth wide and kRampLength long, rising kRampHeight towards +z (about 33 degrees over
+// the slope), its bottom face's middle at the origin. Taken at the bare start speed it gives about 0.7 s in
+// the air, at one launch swipe more about 0.8 s: room for a swipe and a whole flip.
 constexpr float kRampWidth = 6.f;
 constexpr float kRampLength = 7.2f;
-constexpr float kRampHeight = 3.2f;
+constexpr float kRampHeight = 4.6f;
 
 const MeshPtr& RampMesh() {
     static const MeshPtr m = MergeMeshes({
         {MeshBuilder::Wedge({kRampWidth, kRampHeight, kRampLength}, kRampSnow), At({0.f, kRampHeight * 0.5f, 0.f})},
-        {MeshBuilder::Box({6.1f, 0.25f, 0.25f}, kRampEdge), At({0.f, 3.1f, 3.5f})},
-        {MeshBuilder::Box({0.15f, 3.2f, 0.2f}, kRampEdge), At({-3.f, 1.6f, 3.5f})},
-        {MeshBuilder::Box({0.15f, 3.2f, 0.2f}, kRampEdge), At({3.f, 1.6f, 3.5f})},
+        {MeshBuilder::Box({kRampWidth + 0.1f, 0.25f, 0.25f}, kRampEdge),
+         At({0.f, kRampHeight - 0.1f, kRampLength * 0.5f - 0.1f})},
+        {MeshBuilder::Box({0.15f, kRampHeight, 0.2f}, kRampEdge),
+         At({-kRampWidth * 0.5f, kRampHeight * 0.5f, kRampLength * 0.5f - 0.1f})},
+        {MeshBuilder::Box({0.15f, kRampHeight, 0.2f}, kRampEdge),
+         At({kRampWidth * 0.5f, kRampHeight * 0.5f, kRampLength * 0.5f - 0.1f})},
     });
     return m;
 }

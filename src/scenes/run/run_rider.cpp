@@ -80,7 +80,8 @@ Figure BuildFigure(Scene& s, GameObject& rig) {
 constexpr const char* kIdle = "metarig_Idle";
 constexpr const char* kFlipForward = "metarig_Flip_Forward";
 constexpr const char* kFlipBackwards = "metarig_Flip_Backwards";
-constexpr float kFlipSeconds = 0.8f;
+// Short enough to land off a ramp taken at the bare start speed (about 0.7 s in the air) with a prompt swipe.
+constexpr float kFlipSeconds = 0.5f;
 // The figure's pivot below the rig: the clips turn it, so that the rig itself stays with the slope alignment.
 constexpr const char* kHips = "Hips";
 
@@ -130,7 +131,8 @@ AnimationClip IdleClip(const std::vector<GameObject*>& limbs) {
 AnimationClip FlipClip(const char* name, float turn, const std::vector<GameObject*>& limbs) {
     AnimationClip clip(name, kFlipSeconds, false);
     clip.AddCurve(kHips, AnimProperty::LocalEulerZ, {{0.f, 0.f}, {kFlipSeconds, turn}}, Interpolation::Smooth);
-    AddLimbPose(clip, limbs, {{0.f, 0.f}, {0.2f, 1.f}, {0.6f, 1.f}, {kFlipSeconds, 0.f}});
+    AddLimbPose(clip, limbs,
+                {{0.f, 0.f}, {kFlipSeconds * 0.25f, 1.f}, {kFlipSeconds * 0.75f, 1.f}, {kFlipSeconds, 0.f}});
     return clip;
 }
 
