@@ -3,7 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "lobby/play_anim_script.h"
 #include "lobby/settings_manager.h"
+#include "lobby/url_opener.h"
+#include "platform/anim/clip_player.h"
 #include "platform/core/format.h"
 #include "platform/ui/toggle.h"
 #include "scenes/kit.h"
@@ -26,6 +29,9 @@ constexpr float kLabelX = 30.f, kLabelW = 230.f;
 constexpr float kControlX = 280.f, kControlW = 400.f;
 constexpr float kValueX = 700.f, kValueW = 130.f;
 constexpr float kRowH = 44.f;
+constexpr float kOpenSeconds = 0.18f;
+// Where the privacy notice is published.
+const char* const kPrivacyURL = "https://powderline.example/privacy";
 
 // Row centre `y` (fraction of the panel's height) and a left edge `x` with width `w`.
 GameObject& Cell(Scene& s, const std::string& name, GameObject& panel, float y, float x, float w, float h) {
@@ -147,6 +153,33 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
     Button& save =
         kit::TextButton(s, "SaveSettingsButton", panel, {0.5f, 0.f}, {240.f, 56.f}, "Save", kSave, {0.f, 22.f});
     save.rectTransform()->pivot = {0.5f, 0.f};
+    // The privacy notice: the game shows advertisements and sends the player's name to the leaderboard.
+    Button& privacy = kit::TextButton(s, "PrivacyButton", panel, {0.f, 0.f}, {150.f, 44.f}, "Privacy", kButton,
+                                      {kLabelX, 28.f});
+    privacy.rectTransform()->pivot = {0.f, 0.f};
+    URLOpener& link = privacy.gameObject().AddComponent<URLOpener>();
+    link.url = kPrivacyURL;
+    Ref<URLOpener> linkRef(&link);
+    privacy.onClick.AddListener([linkRef] {
+        if (linkRef) linkRef->OpenURL();
+    });
+
+    // Opening fades the dimming layer in and lifts the panel into place.
+    ClipPlayer& player = screen.AddComponent<ClipPlayer>();
+    AnimationClip in("SettingsIn", kOpenSeconds, false);
+    Ref<Image> dimRef(screen.GetComponent<Image>());
+    Ref<RectTransform> panelRect(panelImg.rectTransform());
+    in.AddSetterCurve(Ref<Object>(&screen),
+                      [dimRef, panelRect](float t) {
+                          if (dimRef) dimRef->color.a = kDim.a * t;
+                          if (panelRect) panelRect->anchoredPosition.y = -40.f * (1.f - t);
+                      },
+                      {{0.f, 0.f}, {kOpenSeconds, 1.f}}, Interpolation::Smooth);
+    player.AddClip(std::move(in));
+    PlayAnimScript& anims = screen.AddComponent<PlayAnimScript>();
+    anims.anim = &player;
+    Ref<PlayAnimScript> animRef(&anims);
+
     Ref<GameObject> screenRef(&screen);
     save.onClick.AddListener([sm, screenRef] {
         if (sm) sm->SaveSettings();
@@ -154,8 +187,10 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
     });
     if (openButton) {
         if (Button* open = openButton->GetComponent<Button>()) {
-            open->onClick.AddListener([screenRef] {
-                if (screenRef) screenRef->SetActive(!screenRef->activeSelf());
+            open->onClick.AddListener([screenRef, animRef] {
+                if (!screenRef) return;
+                screenRef->SetActive(!screenRef->activeSelf());
+                if (screenRef->activeSelf() && animRef) animRef->PlayAnim("SettingsIn");
             });
         }
     }

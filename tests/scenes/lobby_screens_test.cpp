@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/pointer.h"
@@ -83,11 +84,11 @@ TEST_F(LobbyScreens, SettingsScreenIsModalAndEveryControlTakesTapsAcrossItsRect)
     Saves::SaveInt("EquippedBoardId", 0);
     Load(scenes::kLobby);
     ASSERT_TRUE(UI::Press("SettingsButton"));
-    Frames(1);
+    Frames(30);  // the screen's opening animation
 
     const char* controls[] = {"PotatoQualityButton", "LowQualityButton",  "NormalQualityButton", "HighQualityButton",
                               "ScaleSlider",         "ShadowsToggle",     "ShadowResSlider",     "StrafeSlider",
-                              "SwipeSlider",         "SaveSettingsButton"};
+                              "SwipeSlider",         "SaveSettingsButton", "PrivacyButton"};
     const Rect panel = RectOf("SettingsPanel");
     for (const char* name : controls) {
         const Rect r = RectOf(name);
@@ -126,6 +127,17 @@ TEST_F(LobbyScreens, SettingsScreenIsModalAndEveryControlTakesTapsAcrossItsRect)
     Tap({swipe.x + swipe.width * 0.8f, swipe.y + 1.f});
     EXPECT_EQ(engine_.activeScene().buildIndex(), scenes::kLobby);
 
+    // The privacy link goes to the desktop's browser.
+    std::vector<std::string> opened;
+    Application::urlOpener = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    ASSERT_TRUE(UI::Press("PrivacyButton"));
+    Application::urlOpener = nullptr;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(Application::IsOpenableURL(opened[0])) << opened[0];
+
     // Closing gives the lobby its presses back.
     ASSERT_TRUE(UI::Press("SaveSettingsButton"));
     Frames(1);
@@ -151,7 +163,7 @@ TEST_F(LobbyScreens, ATapOnASliderSavesTheValueUnderTheFinger) {
     for (const Case& c : cases) {
         for (float f : {0.1f, 0.5f, 0.9f}) {
             ASSERT_TRUE(UI::Press("SettingsButton"));
-            Frames(1);
+            Frames(30);
             const Rect r = RectOf(c.slider);
             Tap({r.x + f * r.width, r.y + r.height * 0.5f});
             float expected = c.lo + f * (c.hi - c.lo);

@@ -3,7 +3,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <string_view>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -37,9 +41,19 @@ bool SpawnOpener(const std::string& url) {
     std::string prog = "xdg-open";
     char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
     if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // Reap the opener in the background so that it leaves no zombie; xdg-open returns quickly.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reap the opener on a thread of its own, so that it leaves no zombie and the game does not wait for it.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
     return true;
 }
 
@@ -104,9 +118,27 @@ Event<>& Application::OnQuit() {
     return e;
 }
 
+bool Application::IsOpenableURL(std::string_view url) {
+    if (url.size() > kMaxURLLength) return false;
+    std::size_t rest = 0;
+    if (StartsWithNoCase(url, "https://")) rest = 8;
+    else if (StartsWithNoCase(url, "http://")) rest = 7;
+    else return false;
+    // A host must follow the scheme; blanks and control characters are never part of a link.
+    const std::size_t hostEnd = url.find_first_of("/?#", rest);
+    const std::string_view authority = url.substr(rest, hostEnd == std::string_view::npos ? url.npos : hostEnd - rest);
+    const std::size_t at = authority.rfind('@');
+    if (authority.substr(at == std::string_view::npos ? 0 : at + 1).empty()) return false;
+    for (const char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
 bool Application::OpenURL(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        Log::Warning("Not opening a link that is not http(s): " + url);
+    if (!IsOpenableURL(url)) {
+        Log::Warning("Not opening a link that is not a well-formed http(s) address: " + url.substr(0, 200));
         return false;
     }
     if (urlOpener) return urlOpener(url);

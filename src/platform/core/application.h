@@ -2,7 +2,9 @@
 // The application as the game sees it: version, data folder, lifecycle notifications, network reachability,
 // frame-rate target and opening links. The desktop and headless hosts raise the notifications.
 #include <filesystem>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/event.h"
@@ -56,9 +58,14 @@ public:
     // Stored; the desktop loop paces to it (<= 0: unpaced).
     static inline int targetFrameRate = -1;
 
-    // Opens a link in the desktop's browser through xdg-open, without a shell; only http(s) links are opened.
-    // Returns whether the opener could be started. Tests replace the opener.
+    // Opens a link in the desktop's browser through xdg-open, as one argument and without a shell; only
+    // openable links (IsOpenableURL) are opened, anything else is logged and refused. Returns whether the
+    // opener could be started. Tests replace the opener.
     static bool OpenURL(const std::string& url);
+    // An http or https link (scheme in any letter case) with a host, at most kMaxURLLength bytes, without
+    // blanks or control characters.
+    [[nodiscard]] static bool IsOpenableURL(std::string_view url);
+    static constexpr std::size_t kMaxURLLength = 2048;
     static inline std::function<bool(const std::string&)> urlOpener;
 
 private:
