@@ -57,13 +57,14 @@ void VisibilityManager::RunCheck(const Camera& camera) {
 }
 
 void VisibilityManager::Register(DisableWhenNotVisible& obj) {
-    const auto it = std::find_if(trackedObjects.begin(), trackedObjects.end(),
-                                 [&](const Ref<DisableWhenNotVisible>& r) { return r.get() == &obj; });
-    if (it == trackedObjects.end()) trackedObjects.emplace_back(&obj);
+    if (tracked_.insert(&obj).second) trackedObjects.emplace_back(&obj);
 }
 
 void VisibilityManager::Unregister(DisableWhenNotVisible& obj) {
-    std::erase_if(trackedObjects, [&](const Ref<DisableWhenNotVisible>& r) { return r.get() == &obj; });
+    if (tracked_.erase(&obj) == 0) return;
+    const auto it = std::find_if(trackedObjects.begin(), trackedObjects.end(),
+                                 [&](const Ref<DisableWhenNotVisible>& r) { return r.get() == &obj; });
+    if (it != trackedObjects.end()) trackedObjects.erase(it);
 }
 
 }  // namespace pl

@@ -5,6 +5,7 @@
 // While the camera stands still no check runs and the timer starts over; the time by which the timer passed
 // the interval is dropped, so checks are always at least `checkInterval` apart. The first due check always
 // runs (the remembered camera rotation starts as all zeros, which matches no real rotation).
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -44,6 +45,8 @@ private:
 
     Ref<Camera> mainCamera;
     std::vector<Ref<DisableWhenNotVisible>> trackedObjects;
+    // The same objects, for the at-most-once test without a walk of the list (a run tracks thousands).
+    std::unordered_set<const DisableWhenNotVisible*> tracked_;
     Vector3 lastCameraPosition{0.f};
     Quaternion lastCameraRotation{0.f, 0.f, 0.f, 0.f};
     float timer = 0.f;
