@@ -30,6 +30,7 @@
 #include "platform/render/gl/png_file.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
+#include "scenes/sound_bank.h"
 
 namespace pl::app {
 namespace {
@@ -44,6 +45,13 @@ const Clock::time_point processStart = Clock::now();
 double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The CPU time of every thread of the process in milliseconds (the GL's rasterising threads included).
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
@@ -289,7 +297,8 @@ int RunRenderBenchmark(const Options& options) {
     times.reserve(static_cast<std::size_t>(count));
     cpuTimes.reserve(static_cast<std::size_t>(count));
     double gameMs = 0.0, firstFrameMs = 0.0;
-    const Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now();
+    double processCpuMs = 0.0;
     auto frame = [&] {
         const Clock::time_point t0 = Clock::now();
         const double cpu0 = ThreadCpuMs();
@@ -308,9 +317,14 @@ int RunRenderBenchmark(const Options& options) {
         if (i == 0) {
             GlWindow::Finish();
             firstFrameMs = MsBetween(processStart, Clock::now());
+            const Clock::time_point waited = Clock::now();
+            scenes::SoundBank::Preload();  // the music being made would count as the frames' work
+            processCpuMs = -ProcessCpuMs();
+            start += Clock::now() - waited;
         }
     }
     GlWindow::Finish();
+    processCpuMs += ProcessCpuMs();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const GlRenderer::Stats stats = gl.renderer->stats();
     const RendererCounts renderers = CountRenderers();
@@ -351,6 +365,8 @@ int RunRenderBenchmark(const Options& options) {
                 worst != cpuTimes.end() ? static_cast<int>(worst - cpuTimes.begin()) : -1, firstFrameMs);
     double passTotal = 0.0;
     for (double ms : passMs) passTotal += ms;
+    std::printf("process cpu_ms %.2f per frame after the first (every thread: the game and the GL's rasteriser)\n",
+                ran > 1 ? processCpuMs / (ran - 1) : 0.0);
     std::printf("passes (%d frames, each pass finished):", timedFrames);
     for (int p = 0; p < GlRenderer::kPassCount; ++p) {
         const double ms = passMs[static_cast<std::size_t>(p)];

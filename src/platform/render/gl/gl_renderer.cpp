@@ -75,14 +75,9 @@ bool GlRenderer::Init() {
         Log::Error("GL: the context is version " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed");
         return false;
     }
-    for (int v = 0; v < kLitVariants; ++v) {
-        const std::string defines = "#version 330 core\n#define SHADOWS " + std::to_string(v / 4) + "\n#define FOG " +
-                                    std::to_string(v % 4) + "\n";
-        const std::string vs = defines + gl_shaders::kLitVertex, fs = defines + gl_shaders::kLitFragment;
-        if (!lit_[v].Build("lit " + std::to_string(v), vs.c_str(), fs.c_str())) return false;
-        lit_[v].Use();
-        glUniform1i(lit_[v].Uniform("uShadowMap"), 1);
-    }
+    // The other variants are built when a frame first needs them; this one (shadows, linear fog: the game's
+    // look) checks the sources now.
+    if (!BuildLit(4 + 1)) return false;
     using namespace gl_shaders;
     if (!depth_.Build("shadow", kDepthVertex, kDepthFragment) ||
         !hull_.Build("outline", kHullVertex, kHullFragment) || !sky_.Build("sky", kSkyVertex, kSkyFragment) ||
@@ -94,6 +89,26 @@ bool GlRenderer::Init() {
     glGenVertexArrays(1, &emptyVao_);
     ready_ = true;
     return true;
+}
+
+bool GlRenderer::BuildLit(int v) {
+    const std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(v / 8) + "\n#define SHADOWS " +
+                                std::to_string(v / 4 % 2) + "\n#define FOG " + std::to_string(v % 4) + "\n";
+    const std::string vs = defines + gl_shaders::kLitVertex, fs = defines + gl_shaders::kLitFragment;
+    if (!lit_[v].Build("lit " + std::to_string(v), vs.c_str(), fs.c_str())) {
+        litFailed_[v] = true;
+        return false;
+    }
+    lit_[v].Use();
+    glUniform1i(lit_[v].Uniform("uShadowMap"), 1);
+    return true;
+}
+
+GlProgram* GlRenderer::Lit(const View& view) {
+    const int v = (lights_.empty() ? 0 : 8) + (view.shadows ? 4 : 0) + view.fogMode;
+    if (litFailed_[v]) return nullptr;
+    if (!lit_[v].valid() && !BuildLit(v)) return nullptr;
+    return &lit_[v];
 }
 
 void GlRenderer::EnsureShadowMap(int resolution) {
@@ -296,10 +311,12 @@ void GlRenderer::BatchPass(const View& v) {
         const RenderList::MeshItem& it = items[r.item];
         GlInstance inst;
         SetInstance(inst, it.model, color, it.renderer->receiveShadows ? 1.f : 0.f, width);
+        const float nearest = glm::length(it.bounds.center - v.eye) - glm::length(it.bounds.extents());
         if (out.empty() || out.back().entry != r.entry || out.back().first + out.back().count != instances_.size())
-            out.push_back({r.entry, instances_.size(), 0});
+            out.push_back({r.entry, instances_.size(), 0, nearest});
         instances_.push_back(inst);
         ++out.back().count;
+        out.back().nearest = std::min(out.back().nearest, nearest);
     };
     for (const Pick& r : opaquePicks_)
         append(items[r.item].outline ? outlined_ : opaque_, r, items[r.item].renderer->color, 0.f);
@@ -311,6 +328,10 @@ void GlRenderer::BatchPass(const View& v) {
     }
     for (const Pick& r : blendedPicks_) append(blended_, r, items[r.item].renderer->color, 0.f);
     for (const Pick& r : casterPicks_) append(casters_, r, Color::white(), 0.f);
+    // Opaque batches front to back, so that the depth test spares the pixels that nearer meshes already cover.
+    const auto nearerFirst = [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; };
+    std::sort(opaque_.begin(), opaque_.end(), nearerFirst);
+    std::sort(outlined_.begin(), outlined_.end(), nearerFirst);
     stats_.batches = static_cast<int>(opaque_.size() + outlined_.size() + hulls_.size() + blended_.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -360,7 +381,9 @@ void GlRenderer::OpaquePass(const View& v) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    GlProgram& lit = Lit(v);
+    GlProgram* program = Lit(v);
+    if (!program) return;
+    GlProgram& lit = *program;
     lit.Use();
     glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
     glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(v.eye));
@@ -387,10 +410,12 @@ void GlRenderer::OpaquePass(const View& v) {
             std::memcpy(color + i * 4, values[1], sizeof values[1]);
             std::memcpy(spot + i * 4, values[2], sizeof values[2]);
         }
-        glUniform1i(lit.Uniform("uLightCount"), count);
-        glUniform4fv(lit.Uniform("uLightPos"), n, pos);
-        glUniform4fv(lit.Uniform("uLightColor"), n, color);
-        glUniform4fv(lit.Uniform("uLightSpot"), n, spot);
+        if (count > 0) {
+            glUniform1i(lit.Uniform("uLightCount"), count);
+            glUniform4fv(lit.Uniform("uLightPos"), n, pos);
+            glUniform4fv(lit.Uniform("uLightColor"), n, color);
+            glUniform4fv(lit.Uniform("uLightSpot"), n, spot);
+        }
     }
     if (v.shadows) {
         const Matrix4 bias = glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
@@ -417,6 +442,7 @@ void GlRenderer::OutlinePass(const View& v) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    if (!Lit(v)) return;
     DrawBatches(outlined_);  // the lit program is still bound
     if (!hulls_.empty()) {
         hull_.Use();
@@ -456,8 +482,9 @@ void GlRenderer::BlendedPass(const View& v) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (blended_.empty()) return;
-    Lit(v).Use();  // its uniforms are the opaque pass's
+    GlProgram* lit = Lit(v);
+    if (blended_.empty() || !lit) return;
+    lit->Use();  // its uniforms are the opaque pass's
     DrawBatches(blended_);
 }
 

@@ -88,6 +88,7 @@ private:
     struct Batch {
         const GlMeshCache::Entry* entry = nullptr;
         std::size_t first = 0, count = 0;
+        float nearest = 0.f;  // the least distance from the eye to an instance's bounds (sphere)
     };
     struct Pick {
         std::size_t item;
@@ -129,12 +130,17 @@ private:
     // `shared`: draw each mesh's shared (position-only) vertex array.
     void DrawBatches(const std::vector<Batch>& batches, bool shared = false) const;
     void EnsureShadowMap(int resolution);
-    [[nodiscard]] GlProgram& Lit(const View& view) { return lit_[(view.shadows ? 4 : 0) + view.fogMode]; }
+    // The lit program for the view's shadows, fog and lights, built the first time it is needed; null (logged
+    // once) when it does not build.
+    [[nodiscard]] GlProgram* Lit(const View& view);
+    bool BuildLit(int variant);
 
     bool ready_ = false;
     GlMeshCache meshes_;
-    static constexpr int kLitVariants = 8;  // shadows off/on x fog none, linear, exponential, squared
+    // lights off/on x shadows off/on x fog none, linear, exponential, squared
+    static constexpr int kLitVariants = 16;
     GlProgram lit_[kLitVariants];
+    bool litFailed_[kLitVariants] = {};
     GlProgram depth_, hull_, sky_;
     GlQuadBatch quads_;
     GlFontAtlas fonts_;

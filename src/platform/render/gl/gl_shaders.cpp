@@ -13,11 +13,12 @@ namespace pl::gl_shaders {
     "layout(location = 11) in vec2 iParams;\n"    \
     "vec3 WorldOf(vec3 p) { vec4 q = vec4(p, 1.0); return vec3(dot(iRow0, q), dot(iRow1, q), dot(iRow2, q)); }\n"
 
-// Lit meshes. Built in variants by SHADOWS (0, 1) and FOG (0 none, 1 linear, 2 exponential, 3 exponential
-// squared). The sun's N.L is taken per vertex: for flat-shaded faces (every face its own vertices, as the
-// game's meshes are) that equals per-pixel lighting. The shadow term, the fog and the point and spot lights
-// (up to kMaxLights, their count a uniform, so a frame without them skips the loop) are per pixel. Fog and
-// the shadow fade go by view depth.
+// Lit meshes. Built in variants by SHADOWS (0, 1), FOG (0 none, 1 linear, 2 exponential, 3 exponential
+// squared) and LIGHTS (0, 1: point and spot lights). The sun's N.L is taken per vertex: for flat-shaded faces
+// (every face its own vertices, as the game's meshes are) that equals per-pixel lighting. The shadow term, the
+// fog and the point and spot lights (up to kMaxLights, their count a uniform) are per pixel; without LIGHTS the
+// world position and normal are not passed on, which keeps the software rasteriser's work per pixel down. Fog
+// and the shadow fade go by view depth.
 const char* const kLitVertex = "layout(location = 0) in vec3 aPosition;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec4 aColor;\n"
@@ -29,8 +30,10 @@ uniform vec3 uToSun;
 out vec4 vAlbedo;
 out float vSun;
 out float vDepth;
+#if LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
+#endif
 #if SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
@@ -42,8 +45,10 @@ void main() {
     vAlbedo = aColor * iColor;
     vSun = max(dot(n, uToSun), 0.0);
     vDepth = dot(world - uCameraPos, uCameraForward);
+#if LIGHTS
     vWorld = world;
     vNormal = n;
+#endif
 #if SHADOWS
     vShadow = (uShadowMatrix * vec4(world + n * uNormalOffset, 1.0)).xyz;
     if (iParams.x < 0.5) vShadow.z = -1.0;  // receives no shadows: the depth compare always passes
@@ -56,15 +61,17 @@ const char* const kLitFragment = R"(
 in vec4 vAlbedo;
 in float vSun;
 in float vDepth;
-in vec3 vWorld;
-in vec3 vNormal;
 uniform vec3 uAmbient;
 uniform vec3 uSunColor;
+#if LIGHTS
+in vec3 vWorld;
+in vec3 vNormal;
 #define MAX_LIGHTS 4
 uniform int uLightCount;
 uniform vec4 uLightPos[MAX_LIGHTS];    // xyz world position, w 1 / range^2
 uniform vec4 uLightColor[MAX_LIGHTS];  // rgb colour x intensity
 uniform vec4 uLightSpot[MAX_LIGHTS];   // xyz direction it shines along, w cos of half the cone (-2: a point light)
+#endif
 #if SHADOWS
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -84,7 +91,8 @@ void main() {
     sun *= mix(1.0, s, fade);
 #endif
     vec3 light = uAmbient + uSunColor * sun;
-    if (uLightCount > 0) {
+#if LIGHTS
+    {
         vec3 n = normalize(vNormal);
         for (int i = 0; i < uLightCount; ++i) {
             // The inverse square of the distance, brought smoothly to 0 at the range; a spot's cone edge
@@ -100,6 +108,7 @@ void main() {
             light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall * cone);
         }
     }
+#endif
     vec3 c = vAlbedo.rgb * light;
 #if FOG == 1
     float f = (vDepth - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4);
@@ -155,25 +164,27 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, 1.0); }
 )";
 
+// The sky: one triangle over the screen at the far plane; the far point of each pixel's ray is interpolated
+// (the triangle has w = 1, so this is linear on screen; divided per pixel), so each pixel only normalises and
+// blends.
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vFar = uInverseViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float t = smoothstep(-0.02, 0.55, dir.y);
     fragColor = vec4(mix(uHorizon, uZenith, t), 1.0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The GLSL sources of the GL renderer's programs (GLSL 3.30 core). The lit pair has no #version line: the
-// renderer prefixes it with the version and its SHADOWS and FOG defines. Per-instance inputs (locations 4..11)
+// renderer prefixes it with the version and its SHADOWS, FOG and LIGHTS defines. Per-instance inputs (locations 4..11)
 // follow GlInstance.
 namespace pl::gl_shaders {
 
