@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/report.h"
+#include "daycycle/day_night_cycle_manager.h"
 #include "daycycle/visibility_manager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
@@ -17,15 +18,16 @@
 #include "platform/input/pointer.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
 #include "run/bird_behaviour.h"
+#include "run/coin_value.h"
 #include "run/distance_display.h"
 #include "run/movement.h"
 #include "run/platform_manager.h"
 #include "run/score_manager.h"
 #include "run/start_power_script.h"
-#include "daycycle/day_night_cycle_manager.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
 
@@ -44,7 +46,8 @@ struct TakeOff {
 struct Ride {
     std::vector<TakeOff> takeOffs;
     std::vector<std::string> birdsLingering;  // still seen well after their flight's end
-    std::map<int, int> caughtAtMetre;  // birdsCatched when the distance first reached each milestone
+    std::vector<std::string> hiddenAhead;     // obstacles, ramps and coins on the track ahead but not drawn
+    std::map<int, int> caughtAtMetre;         // birdsCatched when the distance first reached each milestone
     std::vector<std::string> signsAheadAfter500m;
     std::string startSignText;
     bool startSignAhead = false;
@@ -56,9 +59,9 @@ struct Ride {
 struct Script {
     const char* name;
     std::uint32_t seed;
-    float fingerX;   // screen pixels: the rider's line
-    float metres;    // how far to ride
-    float speed;     // playerSpeed held during the ride
+    float fingerX;  // screen pixels: the rider's line
+    float metres;   // how far to ride
+    float speed;    // playerSpeed held during the ride
 };
 
 Ride RideOnce(const Script& sc) {
@@ -93,6 +96,7 @@ Ride RideOnce(const Script& sc) {
 
     std::map<std::uint64_t, float> tookOffAt;  // game time of each bird's take-off
     float clock = 0.f;
+    int frame = 0;
     Vector3 lastAlt3 = pm->platform3->position(), lastAlt4 = pm->platform4->position();
     const ScoreManager& sm = *ScoreManager::i;
     auto observe = [&] {
@@ -105,14 +109,27 @@ Ride RideOnce(const Script& sc) {
             // Seen (active, not on its way out) well after its flight's end.
             if (b->gameObject().activeInHierarchy() && !b->gameObject().isMarkedForDestroy() &&
                 clock - at->second > BirdBehaviour::kFlightSeconds + 0.5f)
-                ride.birdsLingering.push_back(b->gameObject().name + " at z " + std::to_string(b->transform().position().z));
+                ride.birdsLingering.push_back(b->gameObject().name + " at z " +
+                                              std::to_string(b->transform().position().z));
         }
         for (const int m : {250, 500, 1000})
-            if (sm.dist >= static_cast<float>(m) && !ride.caughtAtMetre.count(m)) ride.caughtAtMetre[m] = sm.birdsCatched;
+            if (sm.dist >= static_cast<float>(m) && !ride.caughtAtMetre.count(m))
+                ride.caughtAtMetre[m] = sm.birdsCatched;
         if (sm.dist >= 500.f)
             for (DistanceDisplay* d : engine.activeScene().FindObjectsOfType<DistanceDisplay>())
                 if (d->canvas && d->canvas->activeInHierarchy() && d->transform().position().z > riderZ)
                     ride.signsAheadAfter500m.push_back(d->gameObject().name + " " + d->distText->text);
+        // What the rider meets in the next seconds is drawn: the culling never hides it (looked at every
+        // tenth of a second).
+        if (++frame % 6 == 0)
+            for (const MeshRenderer* r : engine.activeScene().FindObjectsOfType<MeshRenderer>()) {
+                const GameObject& go = r->gameObject();
+                if (!go.CompareTag("Obstacle") && !go.CompareTag("Ramp") && !go.GetComponent<CoinValue>()) continue;
+                const Vector3 p = go.transform().position();
+                if (p.z > riderZ + 10.f && p.z < riderZ + 300.f && std::abs(p.x) < 20.f && !r->enabled() &&
+                    !go.isMarkedForDestroy())
+                    ride.hiddenAhead.push_back(go.name + " at z " + std::to_string(p.z));
+            }
         if (pm->platform3->position() != lastAlt3 || pm->platform4->position() != lastAlt4) ++ride.alternativeLayouts;
         lastAlt3 = pm->platform3->position();
         lastAlt4 = pm->platform4->position();
@@ -158,6 +175,7 @@ TEST(RunTrackDressing, ScriptedRides) {
             EXPECT_LT(t.bird.z, t.riderZ + 60.f);
         }
         EXPECT_GT(ride.alternativeLayouts, 0) << "the ride met alternative pieces";
+        EXPECT_TRUE(ride.hiddenAhead.empty()) << ride.hiddenAhead.size() << " " << ride.hiddenAhead.front();
         // A bird that took off is gone after its flight, also when its piece was hidden meanwhile.
         EXPECT_TRUE(ride.birdsLingering.empty()) << ride.birdsLingering.size() << " " << ride.birdsLingering.front();
 
@@ -195,5 +213,5 @@ TEST(RunTrackDressing, TheRiderCarriesTheClocksPlayerLight) {
     }
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl
