@@ -54,13 +54,20 @@ DialogueTable DialogueTable::Load() {
 }
 
 DialogueTable DialogueTable::LoadFile(const std::filesystem::path& file) {
+    const FileRead read = ReadRegularFile(file);
+    if (!read.ok()) {
+        Log::Error("Dialogue: no lines, " + file.string() + " cannot be read: " + read.why);
+        return DialogueTable();
+    }
+    return Parse(read.text, file.string());
+}
+
+DialogueTable DialogueTable::Parse(std::string_view text, const std::string& origin) {
     const auto refuse = [&](const std::string& reason) {
-        Log::Error("Dialogue: no lines, " + file.string() + " " + reason);
+        Log::Error("Dialogue: no lines, " + origin + " " + reason);
         return DialogueTable();
     };
-    const FileRead read = ReadRegularFile(file);
-    if (!read.ok()) return refuse("cannot be read: " + read.why);
-    const nlohmann::json j = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return refuse("is not valid JSON");
     const auto boxes = j.is_object() ? j.find("boxes") : j.end();
     if (!j.is_object() || boxes == j.end() || !boxes->is_object()) return refuse("has no \"boxes\" object");
@@ -69,7 +76,7 @@ DialogueTable DialogueTable::LoadFile(const std::filesystem::path& file) {
     for (const auto& [name, value] : boxes->items()) {
         std::string why;
         if (std::optional<DialogueLines> box = ReadBox(value, why)) t.boxes_[name] = std::move(*box);
-        else Log::Error("Dialogue: box \"" + name + "\" in " + file.string() + " is ignored: " + why);
+        else Log::Error("Dialogue: box \"" + name + "\" in " + origin + " is ignored: " + why);
     }
     return t;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pl::scenes {
@@ -27,6 +28,8 @@ public:
     // The file in the game's data folder (Application::dataPath()).
     [[nodiscard]] static DialogueTable Load();
     [[nodiscard]] static DialogueTable LoadFile(const std::filesystem::path& file);
+    // The table of a file's text; `origin` names it in the log lines.
+    [[nodiscard]] static DialogueTable Parse(std::string_view text, const std::string& origin);
 
     [[nodiscard]] DialogueLines Box(const std::string& name) const;
     [[nodiscard]] bool Has(const std::string& name) const { return boxes_.count(name) != 0; }
