@@ -1,6 +1,6 @@
-// The lobby as a player meets it: the settings screen is modal and every one of its controls takes a tap
-// anywhere in its rect; a tap on a slider saves the value under the finger; PLAY keeps a camera drawing until
-// the run replaces the lobby; the developers' scene wipes the saves and lands in the lobby.
+// The lobby's settings screen is modal, its columns fit the panel and every one of its controls takes a tap
+// anywhere in its rect; the developers' scene wipes the saves or moves the day on, then lands in the lobby.
+// (The same screens played through the executable and its report: tests/app/scripted_lobby_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,55 +144,6 @@ TEST_F(LobbyScreens, SettingsScreenIsModalAndEveryControlTakesTapsAcrossItsRect)
     EXPECT_EQ(Find("SettingsScreen"), nullptr);
     const GameObject* play = Reached(RectOf("PlayButton").center());
     EXPECT_TRUE(play && play->name == "PlayButton");
-}
-
-TEST_F(LobbyScreens, ATapOnASliderSavesTheValueUnderTheFinger) {
-    struct Case {
-        const char* slider;
-        const char* key;
-        float lo, hi;
-        bool whole;
-    };
-    const Case cases[] = {
-        {"ScaleSlider", "ResolutionScale", 0.1f, 2.f, false},
-        {"ShadowResSlider", "ShadowRes", 1.f, 5.f, true},
-        {"StrafeSlider", "StrafeSpeed", 10.f, 150.f, true},
-        {"SwipeSlider", "SwipeAmmount", 20.f, 300.f, true},
-    };
-    Load(scenes::kLobby);
-    for (const Case& c : cases) {
-        for (float f : {0.1f, 0.5f, 0.9f}) {
-            ASSERT_TRUE(UI::Press("SettingsButton"));
-            Frames(30);
-            const Rect r = RectOf(c.slider);
-            Tap({r.x + f * r.width, r.y + r.height * 0.5f});
-            float expected = c.lo + f * (c.hi - c.lo);
-            if (c.whole) expected = std::nearbyint(expected);
-            const Slider* slider = Find(c.slider)->GetComponent<Slider>();
-            EXPECT_NEAR(slider->value(), expected, 0.01f) << c.slider << " at " << f;
-            const Text* shown = Find(std::string(c.slider) + "Value")->GetComponent<Text>();
-            EXPECT_FALSE(shown->text.empty()) << c.slider;
-            ASSERT_TRUE(UI::Press("SaveSettingsButton"));
-            Frames(1);
-            EXPECT_NEAR(Saves::LoadFloat(c.key), expected, 0.01f) << c.slider << " at " << f;
-        }
-    }
-}
-
-TEST_F(LobbyScreens, PlayKeepsACameraDrawingUntilTheRunReplacesTheLobby) {
-    Saves::SaveInt("EquippedBoardId", 0);
-    Load(scenes::kLobby);
-    ASSERT_TRUE(UI::Press("PlayButton"));
-    Frames(1);
-    ASSERT_TRUE(UI::Press("PlayButton2"));
-    ASSERT_NE(Find("LoadingScreen"), nullptr) << "the loading screen shows";
-    for (int i = 0; i < 60 && engine_.activeScene().buildIndex() == scenes::kLobby; ++i) {
-        Frames(1);
-        if (engine_.activeScene().buildIndex() == scenes::kLobby) {
-            EXPECT_FALSE(Camera::allCameras().empty()) << "no camera draws the lobby at frame " << i;
-        }
-    }
-    EXPECT_EQ(engine_.activeScene().buildIndex(), scenes::kRun);
 }
 
 TEST_F(LobbyScreens, DevelopersSceneWipesOrMovesTheDayOnThenLandsInTheLobby) {
