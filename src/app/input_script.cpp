@@ -180,6 +180,8 @@ bool InputScript::TryAct(const ScriptEvent& e, std::string& error) {
             }
             const GameObject* hit = OnScreen(*spot.point) ? PointerTarget(*spot.point) : nullptr;
             EventLog::Emit("tap", {{"target", e.target}, {"hit", hit ? EventValue(hit->name) : EventValue()}});
+            // One finger: one that is down is lifted first (else the tap's down would not be a new press).
+            Pointer::Queue({PointerEvent::Type::Up, Pointer::position()});
             Pointer::Queue({PointerEvent::Type::Down, *spot.point});
             Pointer::Queue({PointerEvent::Type::Up, *spot.point});
             return true;

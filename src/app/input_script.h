@@ -6,7 +6,8 @@
 //   {"type": "tap", "target": NAME}                     a down and an up at the centre of the named object's
 //                                                       screen rect (a UI element, else a scene object through
 //                                                       the main camera), through the real pointer path: what
-//                                                       is drawn over it takes the tap. The report's events get
+//                                                       is drawn over it takes the tap (a finger held down is
+//                                                       lifted first). The report's events get
 //                                                       {"type": "tap", "target", "hit"} (hit: the object that
 //                                                       received it, or null)
 //     "wait": true on a press or tap: from its frame on, it happens at the first frame at which the target is

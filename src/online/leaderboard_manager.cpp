@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/event_log.h"
 #include "platform/core/format.h"
 #include "platform/services/services.h"
 
@@ -26,12 +27,16 @@ void LeaderboardManager::UploadEntry(int score, const std::string& name) {
     UploadLog().push_back({name, score});
     LeaderboardClient& client = Services::Leaderboard();
     Ref<LeaderboardManager> self(this);
-    client.UploadEntry(client.boardKey(), name, score, [self](bool ok) {
+    const std::uint64_t refusals = LeaderboardClient::refusals();
+    client.UploadEntry(client.boardKey(), name, score, [self, name, score](bool ok) {
+        EventLog::Emit("upload", {{"name", name}, {"score", score}, {"outcome", ok ? "accepted" : "failed"}});
         if (ok && self) self->LoadEntries();
     });
+    if (LeaderboardClient::refusals() != refusals) EventLog::Emit("upload", {{"name", name}, {"score", score}, {"outcome", "refused"}});
 }
 
 void LeaderboardManager::ShowEntries(const std::vector<LeaderboardEntry>& entries) {
+    EventLog::Emit("list", {{"entries", entries.size()}});
     for (const Ref<Text>& row : _entryTextObjects)
         if (row) row->text.clear();
     const std::size_t n = std::min(_entryTextObjects.size(), entries.size());

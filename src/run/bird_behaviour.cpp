@@ -4,6 +4,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_log.h"
 #include "platform/core/random.h"
 #include "platform/render/mesh_renderer.h"
 #include "run/audio_manager.h"
@@ -31,6 +32,7 @@ void BirdBehaviour::Tick() {
         if (anim) anim->SetEnabled(true);
         if (target) Tween::Move(transform(), target->position(), kFlightSeconds);
         if (ScoreManager::i) ScoreManager::i->birdsCatched += 1;
+        EventLog::Emit("bird");
         AudioManager* audio = AudioManager::Instance.get();
         if (audio && audio->sfxSource && !audio->sfxSource->isPlaying()) audio->PlaySFX("bird");
     }

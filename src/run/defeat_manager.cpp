@@ -5,6 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_log.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -46,6 +47,7 @@ void DefeatManager::Update() {
 
 void DefeatManager::Die() {
     if (isDead) return;
+    EventLog::Emit("death", {{"cause", "landing"}, {"dist", Distance()}});
     Show(crystalsText, CrystalLabel());
     Show(distanceText, "C'mon, " + FormatGeneral(Distance()) + " is all you can do?");
     Fall();
@@ -61,6 +63,7 @@ void DefeatManager::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->CompareTag(tags::kObstacle)) return;
     if (!mov || !mov->rb || isDead) return;
     if (!(mov->rb->velocity().z <= diff)) return;
+    EventLog::Emit("death", {{"cause", "obstacle"}, {"dist", Distance()}});
     Show(distanceText, "C'mon, " + FormatWhole(Distance()) + "m is all you can do?");
     Show(crystalsText, CrystalLabel());
     Fall();
@@ -101,11 +104,13 @@ void DefeatManager::OnReviveCrystals() {
     const float crystals = Saves::LoadFloat("Crystals");
     if (crystals < kRevivePrice) return;
     Saves::SaveFloat("Crystals", crystals - kRevivePrice);
+    EventLog::Emit("revive", {{"kind", "crystals"}});
     Revive();
 }
 
 void DefeatManager::OnReviveAd() {
     if (revives == kMaxRevives) return;
+    EventLog::Emit("revive", {{"kind", "ad"}});
     Revive();
 }
 

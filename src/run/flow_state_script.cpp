@@ -1,6 +1,7 @@
 #include "run/flow_state_script.h"
 
 #include "platform/anim/animator.h"
+#include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
@@ -56,12 +57,14 @@ void FlowStateScript::BeginFlow() {
     if (rb) rb->AddForce({0.f, jumpPower, 0.f}, ForceMode::Force);
     if (AudioManager::Instance) AudioManager::Instance->PlayMusic(kFlowMusic, true);
     isInFlowState = true;
+    EventLog::Emit("flow", {{"on", true}});
     if (anim) anim->speed = 3.f;
     Time::SetTimeScale(0.5f);
 }
 
 void FlowStateScript::EndFlow() {
     isInFlowState = false;
+    EventLog::Emit("flow", {{"on", false}});
     ShowBar(false);
     if (anim) anim->speed = 1.f;
     Time::SetTimeScale(1.f);

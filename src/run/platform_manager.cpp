@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/event_log.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -47,7 +48,8 @@ void PlatformManager::MoveSlot(const TransformRef& base, const TransformRef& alt
         normal = base->gameObject().GetChild(0);
         if (normal) normal->SetActive(true);
     }
-    if (Random::Range(0, 2) == 1) {
+    const bool alt = Random::Range(0, 2) == 1;
+    if (alt) {
         if (alternative) alternative->SetPosition(at);
         if (normal) normal->SetActive(false);
         if (slot1) SpawnObjects3();
@@ -58,6 +60,7 @@ void PlatformManager::MoveSlot(const TransformRef& base, const TransformRef& alt
         else SpawnObjects2();
         if (const Ref<CoinSpawner>& cs = slot1 ? cs1 : cs2) cs->SpawnCoins();
     }
+    EventLog::Emit("slot", {{"slot", slot1 ? 1 : 2}, {"layout", alt ? (slot1 ? 3 : 4) : (slot1 ? 1 : 2)}, {"placed", placed}});
 }
 
 void PlatformManager::SpawnObjects1() { Layout(spawnPoints1); }
@@ -67,6 +70,7 @@ void PlatformManager::SpawnObjects4() { Layout(spawnPoints4); }
 
 void PlatformManager::Layout(const std::vector<TransformRef>& spawnPoints) {
     const int count = static_cast<int>(spawnPoints.size());
+    placed = 0;
 
     // 1. Size: one more object per 12 m until the bound count - 12 is passed, then back to (count - 4) / 2.
     const float dist = ScoreManager::i ? ScoreManager::i->dist : 0.f;
@@ -108,6 +112,7 @@ void PlatformManager::Layout(const std::vector<TransformRef>& spawnPoints) {
             entry->transform().SetPositionAndRotation({p.x, p.y - 1.f, p.z}, AngleAxis(yaw, Vec3::up));
             if (shadow) Instantiate(shadow, {p.x, p.y + shadowOffset, p.z}, AngleAxis(kShadowPitch, Vec3::right));
         }
+        ++placed;
     }
 }
 

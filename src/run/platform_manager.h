@@ -56,6 +56,8 @@ public:
     std::int32_t currPool = 1;
     // The size value a of the last layout.
     float objectLimit = 0.f;
+    // The objects the last layout placed.
+    std::int32_t placed = 0;
 
     void OnEnable() override;
     void OnDisable() override;

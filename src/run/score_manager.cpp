@@ -2,6 +2,7 @@
 
 #include "online/leaderboard_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_log.h"
 #include "platform/core/format.h"
 #include "platform/core/time.h"
 #include "platform/store/save_store.h"
@@ -56,6 +57,7 @@ void ScoreManager::GiveScore(float scoreToGive, const std::string& trickName) {
 void ScoreManager::GiveCoins() {
     if (RiderDown()) return;
     coins += 1.f;
+    EventLog::Emit("coin", {{"value", 1}});
     Restart(coinUi);
     Show(coinsText, FormatWhole(coins));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/application.h"
+#include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
 #include "platform/input/pointer.h"
 #include "platform/physics/collision.h"
@@ -47,6 +48,7 @@ void TricksManager::DoFlip(Flip flip) {
     const bool front = flip == Flip::Front;
     isDone = false;
     (front ? frontTricks : backTricks) += 1;
+    EventLog::Emit("flip", {{"dir", front ? "front" : "back"}});
     if (useTrickCam && trickCam) trickCam->SetActive(true);
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX("camera-13695");
     if (anim) {

@@ -1,5 +1,6 @@
 #include "run/under_slide.h"
 
+#include "platform/core/event_log.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "run/audio_manager.h"
@@ -10,6 +11,7 @@ namespace pl {
 
 void UnderSlide::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    EventLog::Emit("underslide");
     if (ScoreManager::i) ScoreManager::i->GiveScore(15.f, "Underslide");
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX("short-finger-snap-one-shot");
 }

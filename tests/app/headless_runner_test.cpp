@@ -110,7 +110,10 @@ TEST(PresetSaves, ParseTable) {
     for (const Case c : {Case{"A=bool:true", true}, Case{"A=bool:yes", false}, Case{"A=int:-2147483648", true},
                          Case{"A=int:2147483648", false}, Case{"A=int:1.5", false}, Case{"A=float:1e3", true},
                          Case{"A=float:nan", false}, Case{"A=text:", true}, Case{"A=text:a=b:c", true},
-                         Case{"=int:1", false}, Case{"A:int=1", false}, Case{"A=int", false}}) {
+                         Case{"=int:1", false}, Case{"A:int=1", false}, Case{"A=int", false},
+                         Case{"A=int: 5", false}, Case{"A=int:-", false}, Case{"A=int:0x10", false},
+                         Case{"A=float:0x1p3", false}, Case{"A=float:1e-50", false}, Case{"A=float:.5", true},
+                         Case{"A=float:-2.5e-3", true}, Case{"A=float:1e", false}, Case{"A=float:inf", false}}) {
         PresetSave p;
         EXPECT_EQ(ParsePresetSave(c.arg, p).empty(), c.ok) << c.arg;
     }

@@ -23,6 +23,12 @@ TEST(InputScriptFile, BadEntriesNameTheFileAndTheEntry) {
         {"[{\"frame\": 1, \"type\": \"up\", \"x\": 1}]", "entry 0: \"y\""},
         {"[{\"frame\": 1, \"type\": \"press\"}]", "entry 0: a press needs a \"target\""},
         {"[{\"frame\": 1, \"type\": \"press\", \"target\": \"\"}]", "entry 0: a press needs a \"target\""},
+        {"[{\"frame\": 1, \"type\": \"tap\"}]", "entry 0: a tap needs a \"target\""},
+        {"[{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2, \"wait\": true}]", "entry 0: \"wait\" belongs"},
+        {"[{\"frame\": 1, \"type\": \"tap\", \"target\": \"A\", \"wait\": 1}]", "entry 0: \"wait\" must be"},
+        {"[{\"frame\": 1, \"type\": \"key\", \"key\": \"tab\"}]", "entry 0: \"key\" must be"},
+        {"[{\"frame\": 1, \"type\": \"pause\"}]", "entry 0: a pause event needs \"on\""},
+        {"[{\"frame\": 1, \"type\": \"down\", \"x\": 1e300, \"y\": 2}]", "entry 0: \"x\" and \"y\""},
     };
     for (const Case& c : cases) {
         std::vector<ScriptEvent> out;

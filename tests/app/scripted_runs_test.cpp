@@ -28,6 +28,7 @@ struct Dir {
 };
 
 struct GameRun {
+    fs::path dir;
     int status = -1;
     std::string err;
     json report;
@@ -44,6 +45,7 @@ GameRun RunGame(const Dir& dir, const std::string& args, const std::string& scri
     cmd += " >/dev/null 2>" + err.string();
     const int status = std::system(cmd.c_str());
     GameRun r;
+    r.dir = dir.path;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream e(err);
     std::stringstream ss;
@@ -65,6 +67,21 @@ std::vector<json> EventsOf(const json& report, const std::string& type) {
     for (const json& e : report["events"])
         if (e["type"] == type) out.push_back(e);
     return out;
+}
+
+// The run's launch as a player does it: five downward swipes, then the finger held; `more` adds events.
+std::string LaunchScript(const std::string& more = "") {
+    json ev = json::array();
+    int f = 2;
+    for (int k = 0; k < 5; ++k, f += 10) {
+        ev.push_back({{"frame", f}, {"type", "down"}, {"x", 640}, {"y", 520}});
+        ev.push_back({{"frame", f + 1}, {"type", "move"}, {"x", 640}, {"y", 400}});
+        ev.push_back({{"frame", f + 2}, {"type", "up"}, {"x", 640}, {"y", 400}});
+    }
+    ev.push_back({{"frame", f}, {"type", "down"}, {"x", 640}, {"y", 300}});
+    if (!more.empty())
+        for (const json& e : json::parse(more)) ev.push_back(e);
+    return ev.dump();
 }
 
 struct ScriptedCase {
@@ -137,6 +154,48 @@ TEST(ScriptedRuns, Table) {
              ASSERT_EQ(r.report["trace"].size(), 3u);
              EXPECT_EQ(r.report["trace"][1]["frame"], 10);
          }},
+        // Riding straight on, the rider meets an obstacle; the death uploads the run under the (empty) name,
+        // which the configured client refuses without asking; --strict turns the logged error into status 3.
+        {"RunDeathAndARefusedUpload",
+         "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 4000 --offline --strict --services SERVICES",
+         LaunchScript(), 3,
+         [](const GameRun& r) {
+             const auto deaths = EventsOf(r.report, "death");
+             ASSERT_FALSE(deaths.empty());
+             const std::string cause = deaths[0]["cause"];
+             EXPECT_TRUE(cause == "obstacle" || cause == "landing") << cause;
+             EXPECT_GT(deaths[0]["frame"].get<int>(), 52) << "after the launch";
+             EXPECT_GT(deaths[0]["dist"].get<double>(), 0.0);
+             const auto uploads = EventsOf(r.report, "upload");
+             ASSERT_FALSE(uploads.empty());
+             EXPECT_EQ(uploads[0]["name"], "");
+             EXPECT_EQ(uploads[0]["outcome"], "refused");
+             EXPECT_EQ(uploads[0]["frame"], deaths[0]["frame"]);
+             EXPECT_EQ(r.report["run"]["uploads"].size(), uploads.size());
+             EXPECT_NE(r.err.find("--strict"), std::string::npos) << r.err;
+         }},
+        {"AnAdRevivesOnlyWhenWatchedToTheEnd", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 4000 --ad-result skipped",
+         LaunchScript(R"([{"frame": 60, "type": "tap", "target": "ReviveAdButton", "wait": true}])"), 0,
+         [](const GameRun& r) {
+             const auto ads = EventsOf(r.report, "ad");
+             ASSERT_EQ(ads.size(), 1u);
+             EXPECT_EQ(ads[0]["outcome"], "skipped");
+             EXPECT_GT(ads[0]["frame"].get<int>(), EventsOf(r.report, "tap")[0]["frame"].get<int>());
+             EXPECT_TRUE(EventsOf(r.report, "revive").empty());
+         }},
+        {"ACrashKeepsWhatTheFocusLossWrote", "--scene 1 --save Level=int:7 --frames 30",
+         R"([{"frame": 2, "type": "focus", "on": false}, {"frame": 3, "type": "focus", "on": true},
+             {"frame": 4, "type": "crash"}])",
+         0,
+         [](const GameRun& r) {
+             EXPECT_EQ(r.report["crashed"], true);
+             EXPECT_EQ(r.report["frames"], 4);
+             EXPECT_EQ(EventsOf(r.report, "save").size(), 1u) << "the focus loss wrote; no quit followed";
+             std::ifstream in(r.dir / "data" / "Save_0.data");
+             std::stringstream text;
+             text << in.rdbuf();
+             EXPECT_NE(text.str().find("Level"), std::string::npos);
+         }},
         {"UnknownTapTargetWithoutWait", "--scene 1 --save EquippedBoardId=int:0 --frames 5",
          R"([{"frame": 0, "type": "move", "x": 1, "y": 1}, {"frame": 1, "type": "tap", "target": "NoSuchButton"}])", 2,
          [](const GameRun& r) { EXPECT_NE(r.err.find("entry 1"), std::string::npos) << r.err; }},
@@ -146,8 +205,15 @@ TEST(ScriptedRuns, Table) {
     for (const ScriptedCase& c : cases) {
         SCOPED_TRACE(c.name);
         Dir dir(c.name);
+        std::string args = c.args;
+        if (const auto at = args.find("SERVICES"); at != std::string::npos) {
+            // A configured leaderboard on a loopback port nothing listens on (the runs are --offline anyway).
+            std::ofstream(dir.path / "services.json")
+                << json{{"baseUrl", "https://127.0.0.1:9"}, {"publicKey", std::string(64, 'a')}}.dump();
+            args.replace(at, 8, (dir.path / "services.json").string());
+        }
         const GameRun r = RunGame(dir, "--headless --data-dir " + (dir.path / "data").string() + " --report " +
-                                       (dir.path / "r.json").string() + " " + c.args,
+                                       (dir.path / "r.json").string() + " " + args,
                               c.script);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.status == 0) {
@@ -187,12 +253,18 @@ TEST(ScriptedRuns, BadArgumentsAreRefusedWithAClearMessage) {
     }
 }
 
-TEST(ScriptedRuns, AReportThatCannotBeWrittenFailsTheRun) {
+TEST(ScriptedRuns, FailedWritesFailTheRunWithTheReason) {
     Dir dir("full");
-    const GameRun r = RunGame(dir, "--headless --frames 2 --data-dir " + dir.path.string() + " --report /dev/full");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("No space"), std::string::npos) << r.err;
+    const GameRun full = RunGame(dir, "--headless --frames 2 --data-dir " + dir.path.string() + " --report /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("No space"), std::string::npos) << full.err;
+
+    // The store's folder lies under a regular file: the write at quit cannot succeed.
+    std::ofstream(dir.path / "plain-file") << "x";
+    const GameRun store = RunGame(dir, "--headless --frames 2 --data-dir " + (dir.path / "plain-file" / "saves").string());
+    EXPECT_EQ(store.status, 1);
+    EXPECT_NE(store.err.find("could not be written at quit"), std::string::npos) << store.err;
 }
 
 } // namespace

@@ -197,7 +197,8 @@ void HttpsLeaderboardClient::ListEntries(const std::string& publicKey, EntriesHa
 void HttpsLeaderboardClient::UploadEntry(const std::string& publicKey, const std::string& name, int score,
                                          UploadHandler onDone) {
     Impl& m = *impl_;
-    if (!m.configured || !MayUpload(publicKey, name, identified())) return;
+    if (!m.configured) return NoteRefusal();
+    if (!MayUpload(publicKey, name, identified())) return;
     const json body = {{"name", name}, {"score", score}};
     // Bytes that are not UTF-8 are sent as U+FFFD rather than failing the upload.
     m.StartUpload(publicKey, body.dump(-1, ' ', false, json::error_handler_t::replace), std::move(onDone));

@@ -51,18 +51,22 @@ bool LeaderboardClient::IsBoardKey(std::string_view key) {
 bool LeaderboardClient::MayUpload(std::string_view publicKey, std::string_view name, bool identified) {
     if (!IsBoardKey(publicKey)) {
         Log::Error("Leaderboard: upload refused, the board key is not 64 lower-case hexadecimal digits");
+        NoteRefusal();
         return false;
     }
     if (name.empty()) {
         Log::Error("Leaderboard: upload refused, the name is empty");
+        NoteRefusal();
         return false;
     }
     if (NameLength(name) > kMaxNameLength) {
         Log::Error("Leaderboard: upload refused, the name is longer than 127 characters");
+        NoteRefusal();
         return false;
     }
     if (!identified) {
         Log::Error("Leaderboard: upload refused, the device is not identified with the service yet");
+        NoteRefusal();
         return false;
     }
     return true;

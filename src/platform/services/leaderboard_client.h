@@ -19,6 +19,7 @@
 //  - Destroying a client drops its pending requests; their handlers are never called. A handler must not destroy
 //    the client that calls it (Services keeps the current client alive for the whole pump).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,12 +55,20 @@ public:
     // Characters of a UTF-8 text, counted as described above.
     [[nodiscard]] static std::size_t NameLength(std::string_view name);
     [[nodiscard]] static bool IsBoardKey(std::string_view key);
+    // Uploads refused so far by any client without contacting a service (a caller compares the count before
+    // and after its call to learn that its upload was refused, since a refusal gives no answer).
+    [[nodiscard]] static std::uint64_t refusals() { return refusals_; }
 
 protected:
     // The checks every upload passes before it may reach the service. Logs the refusal and returns false.
     [[nodiscard]] static bool MayUpload(std::string_view publicKey, std::string_view name, bool identified);
+    // Counts a refusal that MayUpload did not log (a client without a service refuses every upload quietly).
+    static void NoteRefusal() { ++refusals_; }
     // The check every list request passes. Logs the refusal and returns false.
     [[nodiscard]] static bool MayList(std::string_view publicKey);
+
+private:
+    static inline std::uint64_t refusals_ = 0;
 };
 
 } // namespace pl
