@@ -1,5 +1,6 @@
 #include "scenes/common.h"
 
+#include "daycycle/day_night_cycle.h"
 #include "daycycle/day_night_cycle_manager.h"
 #include "daycycle/winter_preset.h"
 #include "platform/audio/audio_source.h"
@@ -52,7 +53,9 @@ namespace pl::scenes {
 
 DayNightCycleManager& AddDayCycle(Scene& s, Light& sun, float secondsPerHour, Light* playerLight) {
     static const LightingPresetPtr preset = std::make_shared<LightingPreset>(daycycle::MakeWinterPreset());
-    DayNightCycleManager& cycle = s.CreateObject("DayCycle").AddComponent<DayNightCycleManager>();
+    GameObject& clock = s.CreateObject("DayCycle");
+    clock.AddComponent<DayNightCycle>();  // the scene's day-cycle marker
+    DayNightCycleManager& cycle = clock.AddComponent<DayNightCycleManager>();
     cycle.DirectionalLight = &sun;
     cycle.globalLight = &sun;
     cycle.Preset = preset;

@@ -47,7 +47,7 @@ void BuildDevToolsScene(Scene& s) {
         .raycastTarget = false;
     Button& wipeButton =
         kit::TextButton(s, "WipeSavesButton", p, {0.5f, 0.42f}, {420.f, 70.f}, "Wipe all saves", kDanger);
-    Button& dayButton = kit::TextButton(s, "NewDayButton", p, {0.5f, 0.16f}, {420.f, 70.f}, "Next day", kButton);
+    Button& dayButton = kit::TextButton(s, "NewDayButton", p, {0.5f, 0.12f}, {420.f, 70.f}, "Next day", kButton);
 
     Ref<SceneLoader> l(&loader);
     Ref<GameObject> wipeRef(&wipe), dayRef(&newDay);
