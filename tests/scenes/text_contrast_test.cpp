@@ -1,5 +1,5 @@
-// Every text of the intro, the lobby, the cabin and the shop reads at every hour: drawn offscreen with the texts made invisible,
-// the pixels behind each text's rect keep a contrast of at least 4.5:1 (relative luminance, sRGB) with the
+// Every text of the intro, the lobby, the cabin and the shop reads at every hour: drawn offscreen with the texts made
+// invisible, the pixels behind each text's rect keep a contrast of at least 4.5:1 (relative luminance, sRGB) with the
 // text's colour, by day and at midnight.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
@@ -88,16 +89,26 @@ TEST_F(TextContrast, TextsStandOutFromWhatIsBehindThemAtEveryHour) {
         int scene;
         float hour;
         bool boardEquipped;  // the lobby shows PLAY, else the shop hint
+        const char* press;   // a control pressed before the look (a screen it opens), or null
     };
-    const Case cases[] = {
-        {scenes::kIntro, 8.f, true},  {scenes::kIntro, 24.f, true},  {scenes::kLobby, 8.f, true},
-        {scenes::kLobby, 24.f, true}, {scenes::kLobby, 13.f, false}, {scenes::kLobby, 24.f, false},
-        {scenes::kCabin, 8.f, true},  {scenes::kCabin, 24.f, true},  {scenes::kShop, 8.f, true},
-        {scenes::kShop, 24.f, false},
-    };
+    std::vector<Case> cases;
+    // The intro and the lobby at every hour step of the ladder; the lobby also before any board, with its
+    // settings screen open, and with GO and its hint; the rooms by day and at night.
+    for (const float hour : {8.f, 10.f, 13.f, 16.f, 18.f, 24.f}) {
+        cases.push_back({scenes::kIntro, hour, true, nullptr});
+        cases.push_back({scenes::kLobby, hour, true, nullptr});
+    }
+    for (const float hour : {8.f, 24.f}) {
+        cases.push_back({scenes::kLobby, hour, false, nullptr});
+        cases.push_back({scenes::kLobby, hour, true, "SettingsButton"});
+        cases.push_back({scenes::kLobby, hour, true, "PlayButton"});
+        cases.push_back({scenes::kCabin, hour, true, nullptr});
+        cases.push_back({scenes::kShop, hour, hour < 12.f, nullptr});
+    }
     for (const Case& c : cases) {
         std::ostringstream label;
-        label << "scene " << c.scene << " at hour " << c.hour << (c.boardEquipped ? "" : " before any board");
+        label << "scene " << c.scene << " at hour " << c.hour << (c.boardEquipped ? "" : " before any board")
+              << (c.press ? std::string(" after ") + c.press : std::string());
         SCOPED_TRACE(label.str());
         SaveStore::Global().ResetForTests();
         RenderSettings::Reset();
@@ -111,6 +122,10 @@ TEST_F(TextContrast, TextsStandOutFromWhatIsBehindThemAtEveryHour) {
         scenes::RegisterScenes(engine);
         ASSERT_TRUE(engine.LoadSceneNow(c.scene));
         for (int i = 0; i < 5; ++i) engine.Frame(1.f / 60.f);
+        if (c.press) {
+            ASSERT_TRUE(UI::Press(c.press));
+            for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60.f);
+        }
 
         // The texts on screen, then the frame with all of them made invisible.
         std::vector<Shown> shown;
@@ -120,6 +135,12 @@ TEST_F(TextContrast, TextsStandOutFromWhatIsBehindThemAtEveryHour) {
             if (!t || t->plainText().empty() || t->color.a <= 0.f) continue;
             const Canvas* root = RectTransform::RootCanvasOf(t->gameObject());
             if (!root || root->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+            // A text under a modal screen (a canvas drawn over its own that takes the presses there) is not
+            // meant to be read.
+            if (const UIElement* top = UI::Raycast(t->ScreenRect().center())) {
+                const Canvas* over = RectTransform::RootCanvasOf(top->gameObject());
+                if (over && over != root && over->sortingOrder > root->sortingOrder) continue;
+            }
             shown.push_back({t->gameObject().name, t->ScreenRect(), t->color});
             alphas.emplace_back(t, t->color.a);
             t->color.a = 0.f;
