@@ -74,6 +74,29 @@ std::string PathOf(const GameObject& go) {
     return path;
 }
 
+const Camera* DrawingCamera() {
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    return cameras.empty() ? Camera::main() : cameras.back();
+}
+
+// A world canvas's rect (canvas units, laid in the canvas object's x-y plane) on the screen through the camera
+// that draws the frame: the box around its four corners; null when a corner lies behind the camera.
+nlohmann::json WorldRect(const Canvas& root, const Rect& r) {
+    const Camera* cam = DrawingCamera();
+    if (!cam) return nullptr;
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 corner{r.x + (i & 1 ? r.width : 0.f), r.y + (i & 2 ? r.height : 0.f), 0.f};
+        const Vector3 p = cam->WorldToScreenPoint(root.transform().TransformPoint(corner));
+        if (!(p.z > 0.f)) return nullptr;
+        x0 = i == 0 ? p.x : std::min(x0, p.x);
+        y0 = i == 0 ? p.y : std::min(y0, p.y);
+        x1 = i == 0 ? p.x : std::max(x1, p.x);
+        y1 = i == 0 ? p.y : std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 nlohmann::json UiTree() {
     nlohmann::json out = nlohmann::json::array();
     const UISystem* ui = UISystem::Find();
@@ -83,13 +106,18 @@ nlohmann::json UiTree() {
         const GameObject& go = e->gameObject();
         if (std::find(seen.begin(), seen.end(), &go) != seen.end()) continue;
         const Canvas* root = RectTransform::RootCanvasOf(go);
-        if (!root || root->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+        if (!root) continue;
         seen.push_back(&go);
         nlohmann::json entry;
         entry["path"] = PathOf(go);
         entry["name"] = go.name;
         const Rect r = RectTransform::RectOf(go);
-        entry["rect"] = {r.x, r.y, r.width, r.height};
+        if (root->renderMode == Canvas::RenderMode::ScreenSpace) {
+            entry["rect"] = {r.x, r.y, r.width, r.height};
+        } else {
+            entry["world"] = true;
+            entry["rect"] = WorldRect(*root, r);
+        }
         bool handler = false, interactable = false;
         for (const UIElement* c : go.GetComponents<UIElement>()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -107,7 +135,7 @@ nlohmann::json UiTree() {
         }
         if (handler) {
             entry["interactable"] = interactable;
-            entry["reachable"] = ui->Reachable(go);
+            entry["reachable"] = root->renderMode == Canvas::RenderMode::ScreenSpace && ui->Reachable(go);
         }
         out.push_back(std::move(entry));
     }
@@ -157,8 +185,7 @@ nlohmann::json Counters() {
 }
 
 nlohmann::json CameraName() {
-    const std::vector<Camera*> cameras = Camera::allCameras();
-    const Camera* top = cameras.empty() ? Camera::main() : cameras.back();
+    const Camera* top = DrawingCamera();
     if (!top) return nullptr;
     return top->gameObject().name;
 }

@@ -8,9 +8,11 @@
 //   "renderers"    mesh renderers {"live", "drawn", "culled"} (see CountRenderers)
 //   "pressables"   names of the UI controls and Pressable scene objects a tap reaches, top-most first
 //   "run"          the run scene's state (see run_report.h); absent outside the run scene
-//   "ui"           one entry per object under a screen-space canvas with an enabled UI element, in drawing
+//   "ui"           one entry per object under an enabled canvas with an enabled UI element, in drawing
 //                  order (last drawn last): {"path": "Canvas/Panel/Button" (names from the scene root),
-//                  "name", "rect": [x, y, w, h] (screen pixels, origin bottom-left, after layout),
+//                  "name", "rect": [x, y, w, h] (screen pixels, origin bottom-left, after layout; under a
+//                  world canvas, marked "world": true, the box around its corners through the camera that
+//                  draws the frame, null when behind it),
 //                  "text" (a Text's raw text, markup included), "value"/"min"/"max" (a Slider), "isOn" (a
 //                  Toggle), and for an object that takes presses "interactable" and "reachable" (a tap at the
 //                  rect's centre is delivered to it by the real hit test)}

@@ -10,11 +10,11 @@
 #include "platform/core/application.h"
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/press/scene_press.h"
 #include "platform/services/ads_desktop_service.h"
 #include "platform/services/services.h"
 #include "platform/services/services_config.h"
-#include "platform/core/random.h"
-#include "platform/press/scene_press.h"
 #include "platform/store/save_store.h"
 #include "scenes/scenes.h"
 

@@ -183,14 +183,18 @@ TEST(ScriptedRuns, Table) {
              EXPECT_GT(ads[0]["frame"].get<int>(), EventsOf(r.report, "tap")[0]["frame"].get<int>());
              EXPECT_TRUE(EventsOf(r.report, "revive").empty());
          }},
-        {"ACrashKeepsWhatTheFocusLossWrote", "--scene 1 --save Level=int:7 --frames 30",
+        {"ACrashKeepsWhatTheFocusLossAndThePauseWrote", "--scene 1 --save Level=int:7 --frames 30",
          R"([{"frame": 2, "type": "focus", "on": false}, {"frame": 3, "type": "focus", "on": true},
-             {"frame": 4, "type": "crash"}])",
+             {"frame": 4, "type": "pause", "on": true}, {"frame": 6, "type": "pause", "on": false},
+             {"frame": 8, "type": "crash"}])",
          0,
          [](const GameRun& r) {
              EXPECT_EQ(r.report["crashed"], true);
-             EXPECT_EQ(r.report["frames"], 4);
-             EXPECT_EQ(EventsOf(r.report, "save").size(), 1u) << "the focus loss wrote; no quit followed";
+             EXPECT_EQ(r.report["frames"], 8);
+             const auto saves = EventsOf(r.report, "save");
+             ASSERT_EQ(saves.size(), 2u) << "the focus loss and the pause wrote; no quit followed";
+             EXPECT_EQ(saves[0]["frame"], 2);
+             EXPECT_EQ(saves[1]["frame"], 4);
              std::ifstream in(r.dir / "data" / "Save_0.data");
              std::stringstream text;
              text << in.rdbuf();
