@@ -102,20 +102,6 @@ void DayNightCycleManager::UpdateDayTime(float dayTime) {
     if (Preset) ApplyLighting(dayTime / 24.f);
 }
 
-void DayNightCycleManager::OnValidate() {
-    if (DirectionalLight) return;
-    if (RenderSettings::sun) {
-        DirectionalLight = RenderSettings::sun;
-        return;
-    }
-    for (Light* l : gameObject().scene().FindObjectsOfType<Light>(true)) {
-        if (l->type == Light::Type::Directional) {
-            DirectionalLight = l;
-            return;
-        }
-    }
-}
-
 void DayNightCycleManager::ApplyLighting(float fraction) {
     RenderSettings::ambientLight = Preset->AmbientColor.Evaluate(fraction);
     RenderSettings::fogColor = Preset->FogColor.Evaluate(fraction);

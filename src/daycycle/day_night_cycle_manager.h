@@ -61,9 +61,6 @@ public:
     // Sets the clock to `dayTime` hours and applies the lighting there; saves nothing and leaves the colour
     // temperature alone.
     void UpdateDayTime(float dayTime);
-    // The editor's fix-up when a value changes, for builders that want it: an empty DirectionalLight takes
-    // RenderSettings::sun, else the first directional light of this scene, else stays empty.
-    void OnValidate();
 
     // The colour temperature (kelvin) of an hour step, or a negative value for an hour that is not a step.
     // Steps are matched exactly.

@@ -7,7 +7,7 @@
 namespace pl::scenes {
 
 void RegisterScenes(Engine& engine) {
-    // Scenes whose content is not built yet are registered empty, so that build indices stay fixed.
+    // One builder per build index (scene_index.h); scripts, reports and tests name the scenes by these indices.
     engine.RegisterScene(kIntro, "Intro", BuildIntroScene);
     engine.RegisterScene(kLobby, "Lobby", BuildLobbyScene);
     engine.RegisterScene(kRun, "Run", [](Scene& s) { run::BuildRunScene(s, false); });

@@ -18,11 +18,6 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> call) {
     return *this;
 }
 
-TweenHandle& TweenHandle::SetEase(Ease ease) {
-    if (const auto c = core_.lock()) c->ease = ease;
-    return *this;
-}
-
 TweenHandle& TweenHandle::SetDelay(float seconds) {
     if (const auto c = core_.lock(); c && !c->started()) c->delayLeft = seconds > 0.f ? seconds : 0.0;
     return *this;

@@ -23,7 +23,6 @@ public:
 
     // Called once, after the advance that writes the target. Replaces an earlier callback.
     TweenHandle& OnComplete(std::function<void()> call);
-    TweenHandle& SetEase(Ease ease);
     // Seconds to wait before starting (the start value is read when the wait is over). Only before the tween
     // has started; later calls do nothing.
     TweenHandle& SetDelay(float seconds);

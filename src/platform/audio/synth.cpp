@@ -8,23 +8,12 @@ namespace pl::synth {
 
 float NoteHz(float midi) { return 440.f * std::exp2((midi - 69.f) / 12.f); }
 
-float DbToGain(float db) { return std::pow(10.f, db / 20.f); }
-
 PanGains Pan(float pan) {
     const float a = (std::clamp(pan, -1.f, 1.f) + 1.f) * static_cast<float>(kPi) / 4.f;
     return {std::cos(a), std::sin(a)};
 }
 
 // --- noise -----------------------------------------------------------------------------------------------
-
-float Noise::Pink() {
-    // Three-pole approximation of a -3 dB/octave slope.
-    const float w = White();
-    p0_ = 0.99765f * p0_ + w * 0.0990460f;
-    p1_ = 0.96300f * p1_ + w * 0.2965164f;
-    p2_ = 0.57000f * p2_ + w * 1.0526913f;
-    return (p0_ + p1_ + p2_ + w * 0.1848f) * 0.25f;
-}
 
 float Noise::Brown() {
     // Leaky integration of white noise, held within ±0.4 and scaled to ±1.

@@ -22,7 +22,6 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 // Equal temperament, MIDI note numbers: 69 is A4 = 440 Hz, 60 is middle C.
 [[nodiscard]] float NoteHz(float midi);
-[[nodiscard]] float DbToGain(float db);
 // Equal-power stereo gains for pan in -1 (left) .. 1 (right).
 struct PanGains {
     float left, right;
@@ -42,14 +41,11 @@ public:
     }
     // White noise, uniform in [-1, 1).
     [[nodiscard]] float White() { return Uniform() * 2.f - 1.f; }
-    // Pink-ish noise (-3 dB/octave), roughly within ±1.
-    [[nodiscard]] float Pink();
     // Brown noise (-6 dB/octave), within ±1.
     [[nodiscard]] float Brown();
 
 private:
     std::uint32_t state_;
-    float p0_ = 0.f, p1_ = 0.f, p2_ = 0.f;
     float brown_ = 0.f;
 };
 

@@ -54,7 +54,6 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) { Engine::Get().StopRoutine(handle); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutinesOf(*this); }
 
 void Routine::promise_type::unhandled_exception() noexcept {
     try {

@@ -46,7 +46,6 @@ public:
     // started and a warning is logged.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopAllRoutines();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -51,7 +51,6 @@ std::string General(T v) {
 } // namespace
 
 std::string FormatGeneral(float v) { return General(v); }
-std::string FormatGeneralDouble(double v) { return General(v); }
 
 std::string Compose(std::string_view pattern, const std::vector<std::string>& args) {
     std::string out;

@@ -15,7 +15,6 @@ namespace pl {
 // The "general" form of a float: the shortest text that reads back as the same float ("1550", "0.5",
 // "1E+07"). A double is formed as itself.
 [[nodiscard]] std::string FormatGeneral(float v);
-[[nodiscard]] std::string FormatGeneralDouble(double v);
 // Composite form: "{0}. {1} - {2}" with the arguments in order; "{{" and "}}" stand for braces.
 [[nodiscard]] std::string Compose(std::string_view pattern, const std::vector<std::string>& args);
 

@@ -34,16 +34,6 @@ void CapsuleCollider::SetHeight(float h) {
     ShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(int axis) {
-    if (axis < 0 || axis > 2) {
-        Log::Warning("CapsuleCollider on '" + gameObject().name + "': direction " + std::to_string(axis) +
-                     " is not 0, 1 or 2; kept the old value");
-        return;
-    }
-    direction_ = axis;
-    ShapeChanged();
-}
-
 detail::ShapeSpec CapsuleCollider::shapeSpec() const {
     detail::ShapeSpec s;
     s.kind = detail::ShapeSpec::Kind::Capsule;

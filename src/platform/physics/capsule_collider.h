@@ -14,9 +14,6 @@ public:
     void SetRadius(float r);
     [[nodiscard]] float height() const { return height_; }
     void SetHeight(float h);
-    [[nodiscard]] int direction() const { return direction_; }
-    // Values outside 0..2 are logged and ignored.
-    void SetDirection(int axis);
 
 protected:
     [[nodiscard]] detail::ShapeSpec shapeSpec() const override;
@@ -25,7 +22,7 @@ private:
     Vector3 center_{0.f};
     float radius_ = 0.5f;
     float height_ = 2.f;
-    int direction_ = 1;
+    int direction_ = 1;  // the axis the capsule stands along: y
 };
 
 } // namespace pl

@@ -156,8 +156,6 @@ void Rigidbody::SetRotation(const Quaternion& q) {
     if (rec_) world_->impl_->Teleport(*rec_);
 }
 
-bool Rigidbody::IsSleeping() const { return rec_ && !isKinematic_ && !rec_->body->isActive(); }
-
 void Rigidbody::WakeUp() {
     if (rec_) rec_->body->activate(true);
 }

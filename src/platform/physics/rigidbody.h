@@ -93,7 +93,6 @@ public:
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
 
-    [[nodiscard]] bool IsSleeping() const;
     void WakeUp();
 
     [[nodiscard]] unsigned passes() const override { return 0; }

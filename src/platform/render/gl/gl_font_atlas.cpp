@@ -92,8 +92,6 @@ bool GlFontAtlas::Init(const std::vector<std::filesystem::path>& regular,
     return regular_ != nullptr;
 }
 
-bool GlFontAtlas::hasFont() const { return regular_ != nullptr; }
-
 void GlFontAtlas::Clear() {
     glyphs_.clear();
     glBindTexture(GL_TEXTURE_2D, texture_);

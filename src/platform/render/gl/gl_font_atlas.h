@@ -47,7 +47,6 @@ public:
     // Loads the fonts (the first readable file of each list) and creates the texture. Without a regular font
     // it logs one error and returns false; text then draws nothing. A missing bold font falls back to regular.
     bool Init(const std::vector<std::filesystem::path>& regular, const std::vector<std::filesystem::path>& bold);
-    [[nodiscard]] bool hasFont() const;
 
     void BeginFrame();
     // The glyph, rasterised now if new. The reference is valid until the next call (copy what you keep).
