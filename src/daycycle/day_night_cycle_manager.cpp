@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/save_store.h"
@@ -36,13 +37,7 @@ float DayNightCycleManager::StepTemperature(float hour) {
     return -1.f;
 }
 
-void DayNightCycleManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
-}
+void DayNightCycleManager::Awake() { (void)ClaimSingleton(Instance, *this); }
 
 void DayNightCycleManager::Start() { InitTimeOfDay(); }
 

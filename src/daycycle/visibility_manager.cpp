@@ -7,16 +7,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
 #include "platform/core/time.h"
 
 namespace pl {
 
 void VisibilityManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimSingleton(Instance, *this, Duplicate::RemoveObject)) return;
     mainCamera = Camera::main();
 }
 

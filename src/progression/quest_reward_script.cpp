@@ -3,18 +3,13 @@
 #include "platform/core/engine.h"
 #include "platform/core/format.h"
 #include "platform/core/game_object.h"
+#include "platform/core/singleton.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/text.h"
 
 namespace pl {
 
-void QuestRewardScript::Awake() {
-    if (Instance && Instance.get() != this) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
-}
+void QuestRewardScript::Awake() { (void)ClaimSingleton(Instance, *this); }
 
 void QuestRewardScript::Start() {
     crystalsToReward = Saves::LoadFloat("CrystalsToCollect");

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
 
 namespace pl {
 namespace {
@@ -12,11 +13,7 @@ float Clamp01OrZero(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1
 } // namespace
 
 void AudioManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!ClaimSingleton(Instance, *this, Duplicate::RemoveObject)) return;
     if (!gameObject().parent()) DontDestroyOnLoad(gameObject());
     for (const AudioClipPtr& c : musicClips)
         if (c) musicLibrary[c->name()] = c;

@@ -3,19 +3,14 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/input/pointer.h"
 #include "run/audio_manager.h"
 
 namespace pl {
 
-void GameManager::Awake() {
-    if (i && i.get() != this) {
-        Destroy(*this);
-        return;
-    }
-    i = this;
-}
+void GameManager::Awake() { (void)ClaimSingleton(i, *this); }
 
 void GameManager::Start() {
     if (AudioManager::Instance) AudioManager::Instance->PlayMusic("Coldline", true);

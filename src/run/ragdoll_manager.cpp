@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/singleton.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -10,13 +11,7 @@ namespace {
 constexpr float kRagdollMass = 100.f;
 } // namespace
 
-void RagdollManager::Awake() {
-    if (instance && instance.get() != this) {
-        Destroy(*this);
-        return;
-    }
-    instance = this;
-}
+void RagdollManager::Awake() { (void)ClaimSingleton(instance, *this); }
 
 void RagdollManager::Start() { DisableRagdoll(); }
 

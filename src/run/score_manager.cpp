@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/event_log.h"
 #include "platform/core/format.h"
+#include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/store/save_store.h"
 #include "run/movement.h"
@@ -20,13 +21,7 @@ void Restart(const Ref<ClipPlayer>& p) {
 }
 } // namespace
 
-void ScoreManager::Awake() {
-    if (i && i.get() != this) {
-        Destroy(*this);
-        return;
-    }
-    i = this;
-}
+void ScoreManager::Awake() { (void)ClaimSingleton(i, *this); }
 
 void ScoreManager::Start() {
     float s = 1.f;
