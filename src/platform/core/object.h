@@ -2,6 +2,7 @@
 // Object: the base of everything that lives in a scene (game objects and components). Each object holds a slot
 // in a global table with a generation; Ref<T> keeps (slot, generation) and reads as empty once the object has
 // been freed, so "if the instance is set and still exists" is just `if (ref)`.
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -54,8 +55,17 @@ public:
         if (s.generation != generation_) return nullptr;
         return static_cast<T*>(s.ptr);
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty handle is a programmer error: test it first (`if (ref)`).
+    T* operator->() const {
+        T* p = get();
+        assert(p && "Ref: -> on an empty handle (never set, or its object was freed)");
+        return p;
+    }
+    T& operator*() const {
+        T* p = get();
+        assert(p && "Ref: * on an empty handle (never set, or its object was freed)");
+        return *p;
+    }
     explicit operator bool() const { return get() != nullptr; }
     [[nodiscard]] bool operator==(const Ref& o) const { return get() == o.get(); }
     [[nodiscard]] bool operator==(const T* p) const { return get() == p; }

@@ -177,6 +177,22 @@ TEST(Core, RefReadsEmptyOnceTargetIsFreed) {
     EXPECT_FALSE(obj);
 }
 
+TEST(CoreDeathTest, ReachingThroughAnEmptyRefAssertsInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are compiled out of this build";
+#else
+    const Ref<GameObject> never;
+    EXPECT_DEATH((void)never->name, "empty handle");
+    Engine engine;
+    engine.RegisterScene(0, "A", [](Scene& s) { s.CreateObject("a"); });
+    engine.LoadSceneNow(0);
+    Ref<GameObject> freed(engine.activeScene().Find("a"));
+    Destroy(*freed);
+    engine.Frame(0.01f);
+    EXPECT_DEATH((void)(*freed).name, "empty handle");
+#endif
+}
+
 TEST(Core, TemplatesAwakeAfterTheirFieldsAreSet) {
     Engine engine;
     engine.RegisterScene(0, "A", [](Scene&) {});
