@@ -58,8 +58,8 @@ void AddFade(ClipPlayer& player, const std::string& name, float seconds, const R
     player.AddClip(std::move(clip));
 }
 
-// The loading screen, shown when the run is chosen: a dimming layer fading in over the lobby, which stays
-// drawn behind it until the run replaces the scene.
+// The loading screen, shown when the lobby is left by a button: a dimming layer fading in over the lobby, which
+// stays drawn behind it until the next scene replaces it.
 GameObject& BuildLoadingScreen(Scene& s) {
     GameObject& canvas = kit::Canvas(s, "LoadingCanvas", 50);
     GameObject& screen = s.CreateObject("LoadingScreen", &canvas);
@@ -137,13 +137,20 @@ void BuildLobbyScene(Scene& s) {
     loader.index = kRun;
     Ref<SceneLoader> l(&loader);
     Ref<SongFadeScript> fader(&fade);
-    // Leaves the lobby for `index` after the loader's wait, the tune fading meanwhile.
+    // Leaves the lobby for `index` after the loader's wait, the tune fading meanwhile (the cabin pressed in the
+    // scene: its own fly-in shows the way).
     const auto leaveFor = [l, fader](int index) {
         if (fader) fader->FadeSong(-1);
         if (l) {
             l->ChangeIndex(index);
             l->StartLoadingScene();
         }
+    };
+    // The same behind the loading screen, which takes the lobby's presses from then on (the buttons).
+    Ref<GameObject> loading(&BuildLoadingScreen(s));
+    const auto leaveVia = [leaveFor, loading](int index) {
+        if (loading) loading->SetActive(true);
+        leaveFor(index);
     };
 
     GameObject& ui = kit::Canvas(s, "LobbyCanvas");
@@ -207,10 +214,10 @@ void BuildLobbyScene(Scene& s) {
 
     Button& cabinButton =
         kit::TextButton(s, "CabinButton", row, {0.5f, 0.18f}, {220.f, 70.f}, "Cabin", kPanel, {-310.f, 0.f});
-    cabinButton.onClick.AddListener([leaveFor] { leaveFor(kCabin); });
+    cabinButton.onClick.AddListener([leaveVia] { leaveVia(kCabin); });
     Button& shopButton =
         kit::TextButton(s, "ShopButton", row, {0.5f, 0.18f}, {220.f, 70.f}, "Shop", kPanel, {310.f, 0.f});
-    shopButton.onClick.AddListener([leaveFor] { leaveFor(kShop); });
+    shopButton.onClick.AddListener([leaveVia] { leaveVia(kShop); });
     Button& tutorialButton = kit::TextButton(s, "TutorialButton", row, {0.5f, 0.18f}, {220.f, 46.f}, "How to ride",
                                              kPanel, {0.f, -88.f});
     tutorialButton.onClick.AddListener([l] {
@@ -251,18 +258,16 @@ void BuildLobbyScene(Scene& s) {
     click.cam = &lobbyCam;
     click.OnClick.AddListener([leaveFor] { leaveFor(kCabin); });
 
-    Ref<GameObject> loading(&BuildLoadingScreen(s));
     Ref<LobbyManager> lm(&lobby);
     play.onClick.AddListener([lm] {
         if (lm) lm->OnClickPlay();
     });
     auto going = std::make_shared<bool>(false);
-    go.onClick.AddListener([lm, leaveFor, loading, going] {
+    go.onClick.AddListener([lm, leaveVia, going] {
         if (*going) return;  // the run is already on its way
         *going = true;
         if (lm) lm->OnClickPlay();
-        if (loading) loading->SetActive(true);
-        leaveFor(kRun);
+        leaveVia(kRun);
     });
 }
 

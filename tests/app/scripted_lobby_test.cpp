@@ -193,6 +193,15 @@ TEST(ScriptedLobby, Table) {
                          EXPECT_TRUE(r["camera"].is_string());
                      }});
 
+    // A way out chosen: the loading screen takes the next tap, so only the first choice counts.
+    cases.push_back({"TheFirstWayOutCounts", "--scene 1 --frames 120",
+                     json::array({Tap(5, "ShopButton"), Tap(7, "CabinButton")}), [](const json& r) {
+                         EXPECT_EQ(r["scene"], 4);
+                         const auto taps = EventsOf(r, "tap");
+                         ASSERT_EQ(taps.size(), 2u);
+                         EXPECT_EQ(taps[1]["hit"], "LoadingScreen");
+                     }});
+
     // A first start: no PLAY until a board was equipped, and a hint towards the shop.
     cases.push_back(
         {"FirstStartShowsTheShopHintInsteadOfPlay", "--scene 1 --frames 5", json::array(), [](const json& r) {
