@@ -190,7 +190,7 @@ void BuildLobbyScene(Scene& s) {
     GameObject& playButtons = kit::UiObject(s, "PlayButtons", row, {0.5f, 0.18f}, {320.f, 90.f});
     Button& play = kit::TextButton(s, "PlayButton", playButtons, {0.5f, 0.5f}, {320.f, 90.f}, "PLAY", kAccent);
     Button& go = kit::TextButton(s, "PlayButton2", playButtons, {0.5f, 0.5f}, {320.f, 90.f}, "GO!", kAccent);
-    Image& hint = kit::Panel(s, "LaunchHint", go.gameObject(), {0.5f, 1.f}, {460.f, 44.f}, kPanel, {0.f, 30.f});
+    Image& hint = kit::Panel(s, "LaunchHint", go.gameObject(), {0.5f, 1.f}, {460.f, 44.f}, kPanel, {0.f, 56.f});
     hint.sprite = "panel";
     hint.raycastTarget = false;
     kit::Label(s, "LaunchHintText", hint.gameObject(), {0.5f, 0.5f}, {450.f, 40.f},
