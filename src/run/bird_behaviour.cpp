@@ -29,10 +29,12 @@ void BirdBehaviour::Tick() {
     if (gameObject().isMarkedForDestroy()) return;
     if (!isScared && player && transform().position().z <= player->position().z + offset) {
         isScared = true;
+        const Vector3 at = transform().position();
         if (anim) anim->SetEnabled(true);
         if (target) Tween::Move(transform(), target->position(), kFlightSeconds);
         if (ScoreManager::i) ScoreManager::i->birdsCatched += 1;
-        EventLog::Emit("bird");
+        // Where the bird sat and where the rider was (world x and z) when it took off.
+        EventLog::Emit("bird", {{"x", at.x}, {"z", at.z}, {"riderZ", player->position().z}});
         AudioManager* audio = AudioManager::Instance.get();
         if (audio && audio->sfxSource && !audio->sfxSource->isPlaying()) audio->PlaySFX("bird");
     }

@@ -3,6 +3,7 @@
 // the runner refuses bad arguments and reports failures (exit status and message).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,24 @@ TEST(ScriptedRuns, Table) {
              EXPECT_EQ(uploads[0]["frame"], deaths[0]["frame"]);
              EXPECT_EQ(r.report["run"]["uploads"].size(), uploads.size());
              EXPECT_NE(r.err.find("--strict"), std::string::npos) << r.err;
+         }},
+        // Riding on from the launch: each bird takes off from its perch on the track just ahead of the rider
+        // (none on a piece parked off the track), and the culling has switched renderers off.
+        {"BirdsTakeOffNearTheRiderAndTheCullingDrawsFewer", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 1500",
+         LaunchScript(), 0,
+         [](const GameRun& r) {
+             const auto birds = EventsOf(r.report, "bird");
+             EXPECT_GE(birds.size(), 2u);
+             for (const json& b : birds) {
+                 EXPECT_LT(std::abs(b["x"].get<double>()), 40.0) << b.dump();
+                 const double ahead = b["z"].get<double>() - b["riderZ"].get<double>();
+                 EXPECT_GT(ahead, -5.0) << b.dump();
+                 EXPECT_LT(ahead, 40.0) << b.dump();
+             }
+             EXPECT_EQ(r.report["run"]["birdsCatched"].get<int>(), static_cast<int>(birds.size()));
+             const json& n = r.report["renderers"];
+             EXPECT_GT(n["culled"].get<int>(), 0);
+             EXPECT_LT(n["drawn"].get<int>(), n["live"].get<int>());
          }},
         {"AnAdRevivesOnlyWhenWatchedToTheEnd", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 4000 --ad-result skipped",
          LaunchScript(R"([{"frame": 60, "type": "tap", "target": "ReviveAdButton", "wait": true}])"), 0,
