@@ -264,6 +264,12 @@ TEST(ScriptedRuns, BadArgumentsAreRefusedWithAClearMessage) {
         {"--save K=float:1e-50", "too small"},
         {"--services ''", "--services"},
         {"--ad-result maybe", "--ad-result"},
+        {"--tables ''", "--tables: '' is not a folder"},
+        {"--tables /nonexistent-tables", "--tables: '/nonexistent-tables' is not a folder"},
+        {"--tables /dev/null", "is not a folder"},
+        {"--input /", "--input: /: cannot be read: it is a directory"},
+        {"--input /dev/zero", "it is a device"},
+        {"--input /nonexistent-script.json", "it does not exist"},
     };
     Dir dir("args");
     for (const Case& c : cases) {
