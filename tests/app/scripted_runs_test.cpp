@@ -177,7 +177,8 @@ TEST(ScriptedRuns, Table) {
          }},
         // Riding on from the launch: each bird takes off from its perch on the track just ahead of the rider
         // (none on a piece parked off the track), and the culling has switched renderers off.
-        {"BirdsTakeOffNearTheRiderAndTheCullingDrawsFewer", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 1500",
+        {"BirdsTakeOffNearTheRiderAndTheCullingDrawsFewer",
+         "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 1500",
          LaunchScript(), 0,
          [](const GameRun& r) {
              const auto birds = EventsOf(r.report, "bird");

@@ -115,8 +115,8 @@ Template BirdTemplate() {
                                                 {wing * 0.25f, 0.f, 0.f}, &w);
                             feathers.AddComponent<DisableWhenNotVisible>();
                         }
-                        GameObject& glow =
-                            kit::MeshObject(s, "BirdGlow", MeshBuilder::Sphere(0.45f, 3, 8, kGlow), Vector3(0.f), &bird);
+                        GameObject& glow = kit::MeshObject(s, "BirdGlow", MeshBuilder::Sphere(0.45f, 3, 8, kGlow),
+                                                           Vector3(0.f), &bird);
                         glow.GetComponent<MeshRenderer>()->castShadows = false;
                         glow.SetActive(false);
                         GameObject& trail = s.CreateObject("BirdTrail", &bird);
@@ -143,8 +143,8 @@ Template BirdTemplate() {
 
 // A piece's perches. Every time the piece comes to rest at a new place on the track (and when it starts on the
 // track), each perch whose bird has flown or gone gets a new bird from the template (a flown one still in the
-// air is removed); the bird's own draw then keeps one in three. A piece parked off the track carries no birds. Runs late in the frame, after the
-// track spawner has moved and shown the piece.
+// air is removed); the bird's own draw then keeps one in three. A piece parked off the track carries no birds.
+// Runs late in the frame, after the track spawner has moved and shown the piece.
 class BirdPerches : public Component {
 public:
     struct Perch {
@@ -237,7 +237,8 @@ MeshPtr GaugeMesh() {
 MeshPtr PylonShadowMesh() {
     static const MeshPtr m = [] {
         auto mesh = std::make_shared<Mesh>("PylonShadow");
-        MeshBuilder::Append(*mesh, *MeshBuilder::Cylinder(0.9f, 0.02f, 12, kPylonShadow), At({0.f, 0.f, 0.f}, {-90.f, 0.f, 0.f}));
+        MeshBuilder::Append(*mesh, *MeshBuilder::Cylinder(0.9f, 0.02f, 12, kPylonShadow),
+                            At({0.f, 0.f, 0.f}, {-90.f, 0.f, 0.f}));
         return mesh;
     }();
     return m;
