@@ -229,6 +229,7 @@ void BuildLobbyScene(Scene& s) {
     // The day banner: shown on the first lobby of a new day, gone (with its object) on the same day.
     Image& banner = kit::Panel(s, "DayBanner", ui, {0.5f, 0.62f}, {420.f, 90.f}, kPanel);
     banner.sprite = "panel";
+    banner.raycastTarget = false;  // a notice only: the cabin behind it stays pressable
     Text& dayText = kit::Label(s, "DayText", banner.gameObject(), {0.5f, 0.5f}, {400.f, 80.f}, "", 52.f, kGold);
     dayText.raycastTarget = false;
     DayManager& days = banner.gameObject().AddComponent<DayManager>();

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/clip_player.h"
 #include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/pointer.h"
+#include "platform/press/scene_press.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/store/save_store.h"
@@ -37,6 +40,7 @@ protected:
         Screen::SetSize(1280, 720);
         Pointer::Reset();
         scenes::RegisterScenes(engine_);
+        ScenePress::Install();  // presses of scene objects, as the game's session installs them
     }
     void TearDown() override { Pointer::Reset(); }
 
@@ -86,8 +90,8 @@ TEST_F(LobbyScreens, SettingsScreenIsModalAndEveryControlTakesTapsAcrossItsRect)
     ASSERT_TRUE(UI::Press("SettingsButton"));
     Frames(30);  // the screen's opening animation
 
-    const char* controls[] = {"PotatoQualityButton", "LowQualityButton",  "NormalQualityButton", "HighQualityButton",
-                              "ScaleSlider",         "ShadowsToggle",     "ShadowResSlider",     "StrafeSlider",
+    const char* controls[] = {"PotatoQualityButton", "LowQualityButton",   "NormalQualityButton", "HighQualityButton",
+                              "ScaleSlider",         "ShadowsToggle",      "ShadowResSlider",     "StrafeSlider",
                               "SwipeSlider",         "SaveSettingsButton", "PrivacyButton"};
     const Rect panel = RectOf("SettingsPanel");
     for (const char* name : controls) {
@@ -144,6 +148,59 @@ TEST_F(LobbyScreens, SettingsScreenIsModalAndEveryControlTakesTapsAcrossItsRect)
     EXPECT_EQ(Find("SettingsScreen"), nullptr);
     const GameObject* play = Reached(RectOf("PlayButton").center());
     EXPECT_TRUE(play && play->name == "PlayButton");
+}
+
+// Every way out of the lobby fades its tune while the loader waits: the room buttons behind the loading screen,
+// GO, and the cabin pressed in the scene, which also swings its door, slides the buttons away and flies the
+// lobby camera to it.
+TEST_F(LobbyScreens, EveryWayOutFadesTheTuneAndThePressedCabinFliesTheCameraIn) {
+    struct Case {
+        const char* what;
+        int scene;
+        bool loadingScreen;
+        bool flyIn;
+    };
+    const Case cases[] = {
+        {"ShopButton", scenes::kShop, true, false},
+        {"CabinButton", scenes::kCabin, true, false},
+        {"PlayButton2", scenes::kRun, true, false},
+        {"CabinEntrance", scenes::kCabin, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveStore::Global().ResetForTests();
+        Saves::SaveInt("EquippedBoardId", 0);
+        Load(scenes::kLobby);
+        const AudioSource* tune = Find("LobbyLogic")->GetComponent<AudioSource>();
+        const float before = tune->volume();
+        ASSERT_GT(before, 0.f);
+        GameObject* cam = Find("LobbyCam");
+        const Vector3 camFrom = cam->transform().position();
+        if (std::string(c.what) == "PlayButton2") {
+            ASSERT_TRUE(UI::Press("PlayButton"));
+            Frames(1);
+        }
+        if (c.flyIn) {
+            // A tap on the cabin itself, through the lobby camera.
+            const Vector3 p = Camera::main()->WorldToScreenPoint(Find(c.what)->transform().position());
+            Tap({p.x, p.y});
+        } else {
+            ASSERT_TRUE(UI::Press(c.what));
+            Frames(1);
+        }
+        EXPECT_EQ(Find("LoadingScreen") != nullptr, c.loadingScreen);
+        Frames(20);
+        ASSERT_EQ(engine_.activeScene().buildIndex(), scenes::kLobby) << "the loader still waits";
+        EXPECT_LT(tune->volume(), before) << "the tune fades";
+        if (c.flyIn) {
+            EXPECT_LT(glm::distance(cam->transform().position(), Find(c.what)->transform().position()),
+                      glm::distance(camFrom, Find(c.what)->transform().position()) * 0.5f);
+            EXPECT_EQ(Find("LobbyButtons")->GetComponent<ClipPlayer>()->clipName(), "FadeOutButtons");
+            EXPECT_EQ(Find("CabinDoorHinge")->GetComponent<ClipPlayer>()->clipName(), "CabinDoorOpen");
+        }
+        Frames(30);
+        EXPECT_EQ(engine_.activeScene().buildIndex(), c.scene);
+    }
 }
 
 TEST_F(LobbyScreens, DevelopersSceneWipesOrMovesTheDayOnThenLandsInTheLobby) {
