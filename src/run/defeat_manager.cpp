@@ -131,7 +131,7 @@ void DefeatManager::HoldBody() {
     Rigidbody* rb = mov ? mov->rb.get() : nullptr;
     if (!rb) return;
     if (!heldFrom_) heldFrom_ = rb->constraints();
-    // The steering's last tweens would still slide it sideways.
+    // The steering's last tweens would still slide it sideways, and a frictionless slope would carry it off.
     Tween::KillTweensOf(*rb);
     rb->SetVelocity(Vector3(0.f));
     rb->SetAngularVelocity(Vector3(0.f));

@@ -3,8 +3,8 @@
 //  - Landing death: while enabled, each frame, a running flip (`tricksManager->isDone` false) on a grounded rider
 //    kills (Die). Obstacle death: a contact with an "Obstacle" object at a forward (z) velocity of at most
 //    `diff` kills, whether or not the component is enabled.
-//  - A death stops the movement and holds the rider's body where it fell (no velocity, no motion, no steering
-//    tween left running), so that nothing of the run counts on while the rider is dead; a revive releases the
+//  - A death stops the movement and holds the rider's body where it fell (no velocity, no steering tween left
+//    running, every axis frozen), so that nothing of the run counts on while the rider is dead; a revive releases the
 //    body at that place with the constraints it had. It throws the ragdoll, pauses the music, fills in the death texts and the results
 //    (which uploads the distance) and raises OnDie[0] two seconds of game time later, even if a revive came in
 //    between.

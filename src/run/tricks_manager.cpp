@@ -25,6 +25,10 @@ void TricksManager::Start() {
 }
 
 void TricksManager::LateUpdate() {
+    // No tricks from a rider that its defeat manager holds dead, or that a revive has released but whose
+    // movement has not come back yet: the movement's ground test still reads as at the death then, and a flip
+    // begun on it would kill the rider at its first landing (a dead rider's animator does not even play it).
+    if (mov && mov->def && (mov->def->isDead || !mov->enabled())) return;
     const Vector2 p = Pointer::position();
     // 1. The airtime's start position.
     if (Airborne(mov) && IsZero(startPos) && isDone && cnt == 0) {

@@ -4,7 +4,8 @@
 // travel of at least `sens` pixels from there starts a front flip (upwards) or a back flip (downwards). A flip
 // runs (`isDone` false) until its end hook, DisableCam::DisTrickCam, comes; landing before that is a death (the
 // defeat manager's landing check). A contact with a "Ground" object ends the airtime; it is handled whether or
-// not the component is enabled.
+// not the component is enabled. While the rider is dead, and after a revive until its movement is back, no
+// test runs: the movement's ground test is not fresh then.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "online/leaderboard_manager.h"
 #include "platform/audio/audio_device.h"
@@ -15,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/pointer.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/services/ads_desktop_service.h"
@@ -116,17 +118,20 @@ protected:
 };
 
 // A death holds the body and the run's counters for as long as the death screen waits; a revive releases the
-// rider where it fell and the distance goes on from there.
+// rider where it fell and the distance goes on from there. A rider killed in the air does no tricks while dead
+// nor before its movement is back (a flip begun then would kill it again at its first landing).
 TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
+    enum class Death { LandingMidFlip, ObstacleInTheAir };
     enum class Revive { None, Crystals, Ad };
     struct Case {
         const char* what;
+        Death death;
         Revive revive;
     };
     const Case cases[] = {
-        {"no revive", Revive::None},
-        {"revive for two crystals", Revive::Crystals},
-        {"revive for an advertisement watched to the end", Revive::Ad},
+        {"landing mid-flip, no revive", Death::LandingMidFlip, Revive::None},
+        {"landing mid-flip, revive for two crystals", Death::LandingMidFlip, Revive::Crystals},
+        {"obstacle in the air, revive for an advertisement watched to the end", Death::ObstacleInTheAir, Revive::Ad},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,29 +140,48 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
         Saves::SaveFloat("StrafeSpeed", 60.f);
         Launch(3);
         Frames(kPerSecond);
-        FlipAndCrash();
+        if (c.death == Death::LandingMidFlip) {
+            FlipAndCrash();
+        } else {
+            const std::vector<GameObject*> obstacles = FindGameObjectsWithTag("Obstacle");
+            ASSERT_FALSE(obstacles.empty());
+            mov->rb->SetPosition(mov->rb->position() + Vector3{0.f, 3.f, 0.f});
+            Frames(2);
+            ASSERT_FALSE(mov->grounded);
+            const Vector3 v = mov->rb->velocity();
+            mov->rb->SetVelocity({v.x, v.y, 0.f});  // stopped by the obstacle
+            Collision hit;
+            hit.gameObject = obstacles.front();
+            def->OnCollisionEnter(hit);
+            ASSERT_TRUE(def->isDead);
+        }
         Frames(1);
         ScoreManager& sm = *ScoreManager::i;
         const float dist = sm.dist, coins = sm.coins, score = sm.score, speed = mov->playerSpeed;
-        const int underslides = sm.underslides, birds = sm.birdsCatched;
-        const Vector3 fell = mov->transform().position();
+        const int underslides = sm.underslides, birds = sm.birdsCatched, flips = tricks->frontTricks + tricks->backTricks;
         const std::size_t uploads = LeaderboardManager::UploadLog().size();
+        const Vector3 fell = mov->transform().position();
 
-        // Ten seconds of the death screen, the finger roaming over it.
+        // Ten seconds of the death screen, the finger roaming over it, up and down.
         Move(400.f, 200.f);
-        Frames(10 * kPerSecond);
+        Frames(kPerSecond);
+        Move(400.f, 500.f);
+        Frames(kPerSecond);
+        Move(400.f, 100.f);
+        Frames(8 * kPerSecond);
         EXPECT_EQ(sm.dist, dist);
         EXPECT_EQ(sm.coins, coins);
         EXPECT_EQ(sm.score, score);
         EXPECT_EQ(sm.underslides, underslides);
         EXPECT_EQ(sm.birdsCatched, birds);
+        EXPECT_EQ(tricks->frontTricks + tricks->backTricks, flips) << "no tricks while dead";
         EXPECT_EQ(mov->playerSpeed, speed) << "no speed ramp while dead";
         EXPECT_LT(glm::distance(mov->transform().position(), fell), 1e-3f) << "the body rests where it fell";
         EXPECT_EQ(LeaderboardManager::UploadLog().size(), uploads);
         EXPECT_TRUE(def->isDead);
 
         if (c.revive == Revive::None) continue;
-        Up(400.f, 200.f);
+        Up(400.f, 100.f);
         Frames(1);
         if (c.revive == Revive::Crystals) {
             ASSERT_TRUE(UI::Press("ReviveCrystalsButton"));
@@ -172,6 +196,7 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
         Down(640.f, 300.f);
         Frames(3 * kPerSecond);
         EXPECT_TRUE(mov->enabled());
+        EXPECT_FALSE(def->isDead) << "riding on";
         EXPECT_GT(sm.dist, dist + 5.f) << "riding on from the death's distance";
         EXPECT_LT(sm.dist, dist + 150.f);
         for (const std::string& w : Log::Warnings()) EXPECT_EQ(w.find("Error"), std::string::npos) << w;
