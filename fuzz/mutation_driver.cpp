@@ -20,9 +20,18 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Fragments that reach the readers' edges: out-of-range numbers, deep nesting, bad UTF-8, JSON punctuation.
-const char* const kTokens[] = {"-1e400", "1e999", "null", "true", "\"", "\\u0000", "\\ud800", "\xff", "\xc0\xaf",
-                               "[[[[[[[[", "]]]]", "{\"", "\":", ",", "0", "-0", "2147483648", "4294967296",
-                               "1.5", "\"frame\"", "\"values\"", "\"t\":\"float\"", "\"k\":"};
+const char* const kTokens[] = {"-1e400",     "1e999",
+                               "null",       "true",
+                               "\"",         "\\u0000",
+                               "\\ud800",    "\xff",
+                               "\xc0\xaf",   "[[[[[[[[",
+                               "]]]]",       "{\"",
+                               "\":",        ",",
+                               "0",          "-0",
+                               "2147483648", "4294967296",
+                               "1.5",        "\"frame\"",
+                               "\"values\"", "\"t\":\"float\"",
+                               "\"k\":"};
 
 Bytes ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -81,10 +90,14 @@ int main(int argc, char** argv) {
     std::vector<Bytes> corpus;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("-runs=", 0) == 0) runs = std::stoll(a.substr(6));
-        else if (a.rfind("-seed=", 0) == 0) seed = std::stoull(a.substr(6));
-        else if (a.rfind("-max_len=", 0) == 0) maxLen = std::stoull(a.substr(9));
-        else if (a.rfind("-", 0) == 0) continue;  // other libFuzzer options are ignored
+        if (a.rfind("-runs=", 0) == 0)
+            runs = std::stoll(a.substr(6));
+        else if (a.rfind("-seed=", 0) == 0)
+            seed = std::stoull(a.substr(6));
+        else if (a.rfind("-max_len=", 0) == 0)
+            maxLen = std::stoull(a.substr(9));
+        else if (a.rfind("-", 0) == 0)
+            continue;  // other libFuzzer options are ignored
         else if (std::filesystem::is_directory(a)) {
             std::vector<std::filesystem::path> files;
             for (const auto& e : std::filesystem::directory_iterator(a))

@@ -51,7 +51,8 @@ std::vector<std::string> ReportErrors(const fs::path& report) {
 }
 
 bool AnyHas(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 constexpr const char* kTables[] = {"boards.json", "cabin_items.json", "levels.json", "quests.json", "dialogue.json"};
@@ -60,8 +61,8 @@ TEST(DataFolder, TheBuildTreeCopyIsFoundNextToTheExecutable) {
     const std::vector<fs::path> candidates = Application::DataPathCandidates();
     ASSERT_EQ(candidates.size(), 2u);
     EXPECT_EQ(candidates[1], fs::path(POWDERLINE_BUILD_DIR) / "data");
-    for (const char* t : kTables) EXPECT_EQ(ReadText(Application::dataPath() / t),
-                                            ReadText(fs::path(POWDERLINE_SOURCE_DIR) / "data" / t)) << t;
+    for (const char* t : kTables)
+        EXPECT_EQ(ReadText(Application::dataPath() / t), ReadText(fs::path(POWDERLINE_SOURCE_DIR) / "data" / t)) << t;
 }
 
 TEST(DataFolder, TheSourceTreePathIsNotBuiltIntoTheGame) {
@@ -74,7 +75,7 @@ TEST(DataFolder, AnInstalledTreeRunsFromAnyFolder) {
     TempDir dir;
     const fs::path prefix = dir.path / "prefix";
     ASSERT_EQ(RunIn(dir.path, std::string("'") + POWDERLINE_CMAKE + "' --install '" + POWDERLINE_BUILD_DIR +
-                                "' --prefix '" + prefix.string() + "'"),
+                                  "' --prefix '" + prefix.string() + "'"),
               0);
     for (const char* t : kTables) EXPECT_TRUE(fs::is_regular_file(prefix / "share/powderline/data" / t)) << t;
     // From the root folder, with the build tree's copy out of reach: the scenes that read every table.
@@ -82,8 +83,8 @@ TEST(DataFolder, AnInstalledTreeRunsFromAnyFolder) {
         SCOPED_TRACE(scene);
         const fs::path report = dir.path / ("r" + std::to_string(scene) + ".json");
         ASSERT_EQ(RunIn("/", "'" + (prefix / "bin/powderline").string() + "' --headless --frames 30 --scene " +
-                               std::to_string(scene) + " --data-dir '" + (dir.path / "save").string() +
-                               "' --report '" + report.string() + "'"),
+                                 std::to_string(scene) + " --data-dir '" + (dir.path / "save").string() +
+                                 "' --report '" + report.string() + "'"),
                   0);
         const std::vector<std::string> errors = ReportErrors(report);
         for (const char* part : {"table", "Dialogue", "data folder"})
@@ -123,8 +124,8 @@ TEST(DataFolder, TablesNamesTheFolderAndEachBrokenTableIsLoggedAsWhatItIs) {
         c.breakIt(tables / c.table);
         const fs::path report = dir.path / "r.json";
         ASSERT_EQ(RunIn(dir.path, std::string(POWDERLINE_BINARY) + " --headless --frames 60 --scene " +
-                                    std::to_string(c.scene) + " --tables '" + tables.string() + "' --data-dir '" +
-                                    (dir.path / "save").string() + "' --report '" + report.string() + "'"),
+                                      std::to_string(c.scene) + " --tables '" + tables.string() + "' --data-dir '" +
+                                      (dir.path / "save").string() + "' --report '" + report.string() + "'"),
                   0);
         const std::vector<std::string> errors = ReportErrors(report);
         EXPECT_TRUE(AnyHas(errors, (tables / c.table).string())) << (errors.empty() ? "" : errors.front());
@@ -138,7 +139,7 @@ TEST(DataFolder, TablesMustNameAFolder) {
     for (const std::string& bad : {(dir.path / "none").string(), (dir.path / "file").string(), std::string()}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(RunIn(dir.path, std::string(POWDERLINE_BINARY) + " --headless --frames 1 --data-dir '" +
-                                    dir.path.string() + "' --tables '" + bad + "'"),
+                                      dir.path.string() + "' --tables '" + bad + "'"),
                   2);
     }
 }

@@ -28,10 +28,9 @@ TEST(Determinism, OneSeedAndOneScriptGiveIdenticalReports) {
         fs::remove_all(data);
         fs::create_directories(data);
         const fs::path report = root / ("report" + std::to_string(i) + ".json");
-        const std::string cmd = std::string(POWDERLINE_BINARY) +
-                                " --headless --scene 2 --frames 4000 --dt 0.0166667 --seed 77 --input '" + script +
-                                "' --data-dir '" + data.string() + "' --report '" + report.string() +
-                                "' >/dev/null 2>&1";
+        const std::string cmd =
+            std::string(POWDERLINE_BINARY) + " --headless --scene 2 --frames 4000 --dt 0.0166667 --seed 77 --input '" +
+            script + "' --data-dir '" + data.string() + "' --report '" + report.string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         reports[i] = ReadText(report);
     }

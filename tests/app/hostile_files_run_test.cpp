@@ -1,7 +1,7 @@
 // The game binary run on hostile files in place of its save file, input script and report: it never hangs,
 // it ends in order on a signal, and each case exits with its status and message.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -25,8 +25,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         static int counter = 0;
-        path = fs::temp_directory_path() /
-               ("pl-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        path =
+            fs::temp_directory_path() / ("pl-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -77,9 +77,8 @@ TEST(HostileFilesRun, EachCaseEndsWithItsStatusAndMessage) {
          "could not be read (it is a FIFO)"},
         {"save file is a directory", [](const fs::path& d) { fs::create_directories(d / "Save_0.data" / "x"); },
          "--frames 3", 0, "could not be read (it is a directory)"},
-        {"save file is a device link",
-         [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "Save_0.data"); }, "--frames 3", 0,
-         "could not be read (it is a device)"},
+        {"save file is a device link", [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "Save_0.data"); },
+         "--frames 3", 0, "could not be read (it is a device)"},
         {"settings files are directories",
          [](const fs::path& d) {
              fs::create_directories(d / "services.json");
@@ -92,8 +91,8 @@ TEST(HostileFilesRun, EachCaseEndsWithItsStatusAndMessage) {
          "--frames 3 --input DIR/in.json", 2, "it is a directory"},
         {"input is a device", [](const fs::path&) {}, "--frames 3 --input /dev/zero", 2, "it is a device"},
         {"input is missing", [](const fs::path&) {}, "--frames 3 --input DIR/none.json", 2, "it does not exist"},
-        {"input is empty", [](const fs::path& d) { std::ofstream(d / "in.json"); },
-         "--frames 3 --input DIR/in.json", 2, "not valid JSON"},
+        {"input is empty", [](const fs::path& d) { std::ofstream(d / "in.json"); }, "--frames 3 --input DIR/in.json", 2,
+         "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +143,8 @@ TEST(HostileFilesRun, ASignalEndsARunBlockedOnAFifo) {
     const fs::path fifo = dir.path / "r.json";
     MakeFifo(fifo);
     const std::string binary = POWDERLINE_BINARY, dataDir = dir.path.string(), report = fifo.string();
-    const char* argv[] = {binary.c_str(), "--headless", "--frames", "2", "--data-dir", dataDir.c_str(),
-                          "--report", report.c_str(), nullptr};
+    const char* argv[] = {binary.c_str(),  "--headless", "--frames",     "2",    "--data-dir",
+                          dataDir.c_str(), "--report",   report.c_str(), nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);

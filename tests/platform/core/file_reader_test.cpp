@@ -109,21 +109,13 @@ const std::vector<Reader>& Readers() {
              return !scenes::DialogueTable::LoadFile(f).Has("runElder");
          }},
         {"board table", "boards.json",
-         [](const fs::path&, const fs::path& f) {
-             return scenes::LoadBoardTable(f).empty();
-         }},
+         [](const fs::path&, const fs::path& f) { return scenes::LoadBoardTable(f).empty(); }},
         {"cabin item table", "cabin_items.json",
-         [](const fs::path&, const fs::path& f) {
-             return scenes::LoadCabinItemTable(f).empty();
-         }},
+         [](const fs::path&, const fs::path& f) { return scenes::LoadCabinItemTable(f).empty(); }},
         {"level table", "levels.json",
-         [](const fs::path&, const fs::path& f) {
-             return scenes::LoadLevelTable(f).empty();
-         }},
+         [](const fs::path&, const fs::path& f) { return scenes::LoadLevelTable(f).empty(); }},
         {"quest table", "quests.json",
-         [](const fs::path&, const fs::path& f) {
-             return scenes::LoadQuestTable(f).empty();
-         }},
+         [](const fs::path&, const fs::path& f) { return scenes::LoadQuestTable(f).empty(); }},
         {"input script", "script.json",
          [](const fs::path&, const fs::path& f) {
              std::vector<app::ScriptEvent> events;
