@@ -28,9 +28,9 @@ void BoxCollider::SetSize(const Vector3& s) {
     ShapeChanged();
 }
 
-detail::ShapeSpec BoxCollider::shapeSpec() const {
-    detail::ShapeSpec s;
-    s.kind = detail::ShapeSpec::Kind::Box;
+detail::ShapeDesc BoxCollider::shapeDesc() const {
+    detail::ShapeDesc s;
+    s.kind = detail::ShapeDesc::Kind::Box;
     s.center = center_;
     s.size = size_;
     return s;

@@ -13,7 +13,7 @@ public:
     void SetSize(const Vector3& s);
 
 protected:
-    [[nodiscard]] detail::ShapeSpec shapeSpec() const override;
+    [[nodiscard]] detail::ShapeDesc shapeDesc() const override;
 
 private:
     Vector3 center_{0.f};

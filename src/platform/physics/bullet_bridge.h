@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+inline bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 
 // Tags in btCollisionObject::getUserIndex(): what the user pointer points to.
@@ -42,7 +45,7 @@ struct BodyRec;
 
 // The scaled shape of a collider, in the frame of its pose (centre offset already in the pose).
 struct Geom {
-    ShapeSpec::Kind kind = ShapeSpec::Kind::Box;
+    ShapeDesc::Kind kind = ShapeDesc::Kind::Box;
     btVector3 half{0, 0, 0};  // box half extents
     btScalar radius = 0;      // sphere, capsule
     btScalar halfSegment = 0; // capsule: half the distance between the cap centres
@@ -193,6 +196,12 @@ struct WorldImpl {
     bool stepping = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
+
+// The process-wide Bullet hooks (mesh contacts, combined friction and restitution); every world installs the
+// same functions.
+void InstallContactCallbacks();
+// The material a Bullet object collides with: its collider's, or its body's first member's.
+[[nodiscard]] const PhysicsMaterial& MaterialOf(const btCollisionObject* o);
 
 } // namespace detail
 } // namespace pl

@@ -34,9 +34,9 @@ void CapsuleCollider::SetHeight(float h) {
     ShapeChanged();
 }
 
-detail::ShapeSpec CapsuleCollider::shapeSpec() const {
-    detail::ShapeSpec s;
-    s.kind = detail::ShapeSpec::Kind::Capsule;
+detail::ShapeDesc CapsuleCollider::shapeDesc() const {
+    detail::ShapeDesc s;
+    s.kind = detail::ShapeDesc::Kind::Capsule;
     s.center = center_;
     s.radius = radius_;
     s.height = height_;

@@ -16,7 +16,7 @@ public:
     void SetHeight(float h);
 
 protected:
-    [[nodiscard]] detail::ShapeSpec shapeSpec() const override;
+    [[nodiscard]] detail::ShapeDesc shapeDesc() const override;
 
 private:
     Vector3 center_{0.f};

@@ -27,7 +27,7 @@ struct ColliderRec;
 struct WorldImpl;
 
 // A collider's shape as its owner describes it, in local units before scale.
-struct ShapeSpec {
+struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vector3 center{0.f};
@@ -66,7 +66,7 @@ protected:
     void OnDisable() override;
     // Subclasses call this after a shape parameter changed; rebuilds the collider if it is in the world.
     void ShapeChanged();
-    [[nodiscard]] virtual detail::ShapeSpec shapeSpec() const = 0;
+    [[nodiscard]] virtual detail::ShapeDesc shapeDesc() const = 0;
 
 private:
     friend struct detail::WorldImpl;

@@ -39,9 +39,9 @@ void MeshCollider::ClearMesh() {
     ShapeChanged();
 }
 
-detail::ShapeSpec MeshCollider::shapeSpec() const {
-    detail::ShapeSpec s;
-    s.kind = detail::ShapeSpec::Kind::Mesh;
+detail::ShapeDesc MeshCollider::shapeDesc() const {
+    detail::ShapeDesc s;
+    s.kind = detail::ShapeDesc::Kind::Mesh;
     s.vertices = &vertices_;
     s.indices = &indices_;
     return s;

@@ -24,7 +24,7 @@ public:
     [[nodiscard]] std::size_t triangleCount() const { return indices_.size() / 3; }
 
 protected:
-    [[nodiscard]] detail::ShapeSpec shapeSpec() const override;
+    [[nodiscard]] detail::ShapeDesc shapeDesc() const override;
 
 private:
     std::vector<Vector3> vertices_;

@@ -25,9 +25,9 @@ void SphereCollider::SetRadius(float r) {
     ShapeChanged();
 }
 
-detail::ShapeSpec SphereCollider::shapeSpec() const {
-    detail::ShapeSpec s;
-    s.kind = detail::ShapeSpec::Kind::Sphere;
+detail::ShapeDesc SphereCollider::shapeDesc() const {
+    detail::ShapeDesc s;
+    s.kind = detail::ShapeDesc::Kind::Sphere;
     s.center = center_;
     s.radius = radius_;
     return s;

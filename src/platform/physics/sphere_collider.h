@@ -13,7 +13,7 @@ public:
     void SetRadius(float r);
 
 protected:
-    [[nodiscard]] detail::ShapeSpec shapeSpec() const override;
+    [[nodiscard]] detail::ShapeDesc shapeDesc() const override;
 
 private:
     Vector3 center_{0.f};
