@@ -203,6 +203,53 @@ TEST(ScriptedRuns, Table) {
              EXPECT_GT(ads[0]["frame"].get<int>(), EventsOf(r.report, "tap")[0]["frame"].get<int>());
              EXPECT_TRUE(EventsOf(r.report, "revive").empty());
          }},
+        // The obstacle death at this seed holds the run: from the frame after it, every trace entry (ten
+        // seconds and more) shows the same distance, coins, score and place of the rider.
+        {"ADeathHoldsTheRiderAndTheCounters", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 3600 --report-every 60",
+         LaunchScript(), 0,
+         [](const GameRun& r) {
+             const auto deaths = EventsOf(r.report, "death");
+             ASSERT_EQ(deaths.size(), 1u);
+             const int died = deaths[0]["frame"];
+             const json* held = nullptr;
+             int last = 0;
+             for (const json& t : r.report["trace"]) {
+                 if (t["frame"].get<int>() <= died) continue;
+                 last = t["frame"];
+                 if (!held) {
+                     held = &t;
+                     continue;
+                 }
+                 for (const char* k : {"dist", "coins", "score", "underslides", "birdsCatched"})
+                     EXPECT_EQ(t["run"][k], (*held)["run"][k]) << k << " at frame " << last;
+                 EXPECT_EQ(t["run"]["rider"]["position"], (*held)["run"]["rider"]["position"]) << "frame " << last;
+                 EXPECT_EQ(t["run"]["rider"]["isDead"], true);
+             }
+             EXPECT_GE(last - died, 1200) << "ten seconds of the death screen looked at";
+         }},
+        // A revive for an advertisement watched to the end releases the rider where it fell: with the finger
+        // down again it rides on from the death's distance.
+        {"AnAdReviveRidesOnFromTheDeathsDistance", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 3600 --report-every 30",
+         LaunchScript(R"([{"frame": 60, "type": "tap", "target": "ReviveAdButton", "wait": true},
+                          {"frame": 3000, "type": "down", "x": 640, "y": 300}])"),
+         0,
+         [](const GameRun& r) {
+             const auto deaths = EventsOf(r.report, "death");
+             const auto revives = EventsOf(r.report, "revive");
+             ASSERT_EQ(deaths.size(), 1u);
+             ASSERT_EQ(revives.size(), 1u);
+             EXPECT_EQ(revives[0]["kind"], "ad");
+             ASSERT_LT(revives[0]["frame"].get<int>(), 3000) << "revived before the finger comes back";
+             const double died = deaths[0]["dist"];
+             double before = 0.0, after = 0.0;
+             for (const json& t : r.report["trace"]) {
+                 if (t["frame"].get<int>() < 3000) before = t["run"]["dist"];
+                 after = t["run"]["dist"];
+             }
+             EXPECT_NEAR(before, died, 0.5) << "released where it fell, the slowed game nearly still";
+             EXPECT_GT(after, died + 5.0) << "riding on from there";
+             EXPECT_EQ(r.report["run"]["rider"]["isDead"], false);
+         }},
         {"ACrashKeepsWhatTheFocusLossAndThePauseWrote", "--scene 1 --save Level=int:7 --frames 30",
          R"([{"frame": 2, "type": "focus", "on": false}, {"frame": 3, "type": "focus", "on": true},
              {"frame": 4, "type": "pause", "on": true}, {"frame": 6, "type": "pause", "on": false},
