@@ -836,27 +836,52 @@ Cache& TheCache() {
     return *c;
 }
 
+AudioClipPtr MakeSafely(AudioClipPtr (*make)()) {
+    try {
+        return make();
+    } catch (...) {
+        return nullptr;  // a stand-in stays silent; Get gives null
+    }
+}
+
+// Makes `recipes` one after the other on a thread of its own, each fulfilling its promise as it is made. Needs
+// the cache's lock; recipes already made or being made are left out.
+void MakeOnThread(Cache& cache, const std::vector<const Recipe*>& recipes) {
+    struct Job {
+        std::string name;
+        AudioClipPtr (*make)();
+        std::shared_ptr<std::promise<AudioClipPtr>> promise;
+    };
+    std::vector<Job> jobs;
+    for (const Recipe* r : recipes) {
+        if (cache.clips.count(r->entry.name) || cache.making.count(r->entry.name)) continue;
+        auto promise = std::make_shared<std::promise<AudioClipPtr>>();
+        cache.making.emplace(std::string(r->entry.name), promise->get_future().share());
+        jobs.push_back({std::string(r->entry.name), r->make, std::move(promise)});
+    }
+    if (jobs.empty()) return;
+    std::thread([&cache, jobs = std::move(jobs)] {
+        for (const Job& job : jobs) {
+            AudioClipPtr clip = MakeSafely(job.make);
+            {
+                std::lock_guard lock(cache.mutex);
+                if (clip) cache.clips.insert_or_assign(job.name, clip);
+                cache.making.erase(job.name);
+            }
+            job.promise->set_value(clip);
+        }
+    }).detach();
+}
+
 // The future of a piece of music, made on its own thread; started on the first call. Needs the cache's lock.
 std::shared_future<AudioClipPtr> Making(Cache& cache, const Recipe& r) {
+    MakeOnThread(cache, {&r});  // nothing when it is made or being made
     if (auto it = cache.making.find(r.entry.name); it != cache.making.end()) return it->second;
-    auto promise = std::make_shared<std::promise<AudioClipPtr>>();
-    std::shared_future<AudioClipPtr> made = promise->get_future().share();
-    cache.making.emplace(std::string(r.entry.name), made);
-    std::thread([&cache, promise, make = r.make, name = std::string(r.entry.name)] {
-        AudioClipPtr clip;
-        try {
-            clip = make();
-        } catch (...) {
-            clip = nullptr;  // the stand-in stays silent; Get gives null
-        }
-        {
-            std::lock_guard lock(cache.mutex);
-            if (clip) cache.clips.insert_or_assign(name, clip);
-            cache.making.erase(name);
-        }
-        promise->set_value(clip);
-    }).detach();
-    return made;
+    // Made meanwhile (or just now by another caller): a ready future.
+    std::promise<AudioClipPtr> ready;
+    auto made = cache.clips.find(r.entry.name);
+    ready.set_value(made != cache.clips.end() ? made->second : nullptr);
+    return ready.get_future().share();
 }
 
 } // namespace
@@ -880,12 +905,12 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
         Log::Warning("SoundBank: no clip named \"" + std::string(name) + "\"");
         return nullptr;
     }
-    if (r->entry.kind == Kind::Music) {
+    if (r->entry.kind == Kind::Music || cache.making.count(name)) {
         const std::shared_future<AudioClipPtr> made = Making(cache, *r);
         lock.unlock();
         return made.get();
     }
-    AudioClipPtr clip = r->make();
+    AudioClipPtr clip = MakeSafely(r->make);
     cache.clips.emplace(std::string(name), clip);
     return clip;
 }
@@ -911,6 +936,17 @@ std::vector<AudioClipPtr> SoundBank::Clips(Kind kind) {
     for (const Entry& e : Catalogue())
         if (e.kind == kind) out.push_back(kind == Kind::Music ? Music(e.name) : Get(e.name));
     return out;
+}
+
+void SoundBank::StartMaking() {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    std::vector<const Recipe*> sounds;
+    for (const Recipe& r : Recipes()) {
+        if (r.entry.kind == Kind::Music) (void)Making(cache, r);
+        else sounds.push_back(&r);
+    }
+    MakeOnThread(cache, sounds);
 }
 
 void SoundBank::Preload() {

@@ -40,7 +40,11 @@ public:
     // The clips of one kind in catalogue order (the audio service's music and effect libraries); music as Music
     // gives it.
     [[nodiscard]] static std::vector<AudioClipPtr> Clips(Kind kind);
-    // Makes every clip now (start-up, so that no frame pays for it later).
+    // Starts making every clip off the calling thread: each piece of music on a thread of its own, the effects
+    // and object sounds one after the other on one more (a few tens of milliseconds in all, so they are ready
+    // before a scene plays them; Get waits for one that is not). For the start of a process.
+    static void StartMaking();
+    // Makes every clip now, waiting for those being made elsewhere.
     static void Preload();
     // Forgets the made clips and stand-ins (sources that hold one keep theirs); the next Get makes it again.
     // Music already being made is not made twice: its next Get waits for it.
