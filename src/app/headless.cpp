@@ -68,4 +68,4 @@ int RunHeadless(const Options& options) {
     return code;
 }
 
-} // namespace pl::app
+}  // namespace pl::app

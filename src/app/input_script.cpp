@@ -8,8 +8,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/event_log.h"
-#include "platform/core/game_object.h"
 #include "platform/core/file_reader.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/press/scene_press.h"
@@ -22,10 +22,12 @@
 namespace pl::app {
 namespace {
 
-constexpr const char* kTypes = "\"down\", \"move\", \"up\", \"press\", \"tap\", \"text\", \"key\", \"focus\", \"pause\" or \"crash\"";
+constexpr const char* kTypes =
+    "\"down\", \"move\", \"up\", \"press\", \"tap\", \"text\", \"key\", \"focus\", \"pause\" or \"crash\"";
 
-// Where a tap at the named object lands: the top-most UI object of that name under a screen-space canvas
-// (its rect's centre), else the active scene object of that name through the main camera.
+// Where a tap at the named object lands: the top-most drawn UI object of that name under a screen-space
+// canvas (its rect's centre), else the active scene object of that name (under no canvas) through the main
+// camera.
 struct Spot {
     GameObject* object = nullptr;
     std::optional<Vector2> point;
@@ -42,7 +44,9 @@ Spot FindSpot(const std::string& name) {
             return {&go, RectTransform::RectOf(go).center()};
         }
     }
-    if (GameObject* go = FindObject(name)) return {go, ScenePress::ScreenPointOf(*go)};
+    // A UI object that is not drawn is not tapped through the camera.
+    if (GameObject* go = FindObject(name); go && !RectTransform::RootCanvasOf(*go))
+        return {go, ScenePress::ScreenPointOf(*go)};
     return {};
 }
 
@@ -66,7 +70,7 @@ bool Pressable(const std::string& name) {
     return std::find(scene.begin(), scene.end(), name) != scene.end();
 }
 
-} // namespace
+}  // namespace
 
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& out,
                       std::string& error) {
@@ -120,21 +124,26 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
             ev.type = ScriptEvent::Type::Key;
             std::string key;
             if (!needString("key", key, true)) key = "?";
-            if (key == "backspace") ev.key = ScriptEvent::Key::Backspace;
-            else if (key == "enter") ev.key = ScriptEvent::Key::Enter;
-            else if (key == "escape") ev.key = ScriptEvent::Key::Escape;
-            else return fail("\"key\" must be \"backspace\", \"enter\" or \"escape\"");
+            if (key == "backspace")
+                ev.key = ScriptEvent::Key::Backspace;
+            else if (key == "enter")
+                ev.key = ScriptEvent::Key::Enter;
+            else if (key == "escape")
+                ev.key = ScriptEvent::Key::Escape;
+            else
+                return fail("\"key\" must be \"backspace\", \"enter\" or \"escape\"");
         } else if (type == "focus" || type == "pause") {
             ev.type = type == "focus" ? ScriptEvent::Type::Focus : ScriptEvent::Type::Pause;
             if (!needBool("on", ev.on)) return fail("a " + type + " event needs \"on\": true or false");
         } else if (type == "crash") {
             ev.type = ScriptEvent::Type::Crash;
         } else if (type == "down" || type == "move" || type == "up") {
-            ev.type = type == "down" ? ScriptEvent::Type::Down
+            ev.type = type == "down"   ? ScriptEvent::Type::Down
                       : type == "move" ? ScriptEvent::Type::Move
                                        : ScriptEvent::Type::Up;
             for (const char* k : {"x", "y"}) {
-                if (!e.contains(k) || !e[k].is_number()) return fail(std::string("\"") + k + "\" must be a number of pixels");
+                if (!e.contains(k) || !e[k].is_number())
+                    return fail(std::string("\"") + k + "\" must be a number of pixels");
             }
             const double x = e["x"].get<double>(), y = e["y"].get<double>();
             if (!(std::abs(x) < 1e7 && std::abs(y) < 1e7)) return fail("\"x\" and \"y\" must be finite pixel numbers");
@@ -144,7 +153,8 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, std:
         }
         out.push_back(std::move(ev));
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -161,7 +171,8 @@ InputScript::InputScript(std::vector<ScriptEvent> events, std::string fileName)
     : events_(std::move(events)), fileName_(std::move(fileName)) {}
 
 bool InputScript::TryAct(const ScriptEvent& e, std::string& error) {
-    const std::string where = fileName_ + ": entry " + std::to_string(e.index) + " (frame " + std::to_string(e.frame) + "): ";
+    const std::string where =
+        fileName_ + ": entry " + std::to_string(e.index) + " (frame " + std::to_string(e.frame) + "): ";
     switch (e.type) {
         case ScriptEvent::Type::Press:
             if (e.wait && !Pressable(e.target)) return false;
@@ -186,7 +197,8 @@ bool InputScript::TryAct(const ScriptEvent& e, std::string& error) {
             Pointer::Queue({PointerEvent::Type::Up, *spot.point});
             return true;
         }
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -195,15 +207,23 @@ InputScript::Step InputScript::Apply(int frame) {
     Step step;
     // Waiting events first, in file order: they were due earlier.
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        if (TryAct(*it, step.error)) it = waiting_.erase(it);
-        else ++it;
+        if (TryAct(*it, step.error))
+            it = waiting_.erase(it);
+        else
+            ++it;
     }
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const ScriptEvent& e = events_[next_++];
         switch (e.type) {
-            case ScriptEvent::Type::Down: Pointer::Queue({PointerEvent::Type::Down, e.position}); break;
-            case ScriptEvent::Type::Move: Pointer::Queue({PointerEvent::Type::Move, e.position}); break;
-            case ScriptEvent::Type::Up: Pointer::Queue({PointerEvent::Type::Up, e.position}); break;
+            case ScriptEvent::Type::Down:
+                Pointer::Queue({PointerEvent::Type::Down, e.position});
+                break;
+            case ScriptEvent::Type::Move:
+                Pointer::Queue({PointerEvent::Type::Move, e.position});
+                break;
+            case ScriptEvent::Type::Up:
+                Pointer::Queue({PointerEvent::Type::Up, e.position});
+                break;
             case ScriptEvent::Type::Press:
             case ScriptEvent::Type::Tap:
                 if (!TryAct(e, step.error)) {
@@ -217,20 +237,27 @@ InputScript::Step InputScript::Apply(int frame) {
                 break;
             case ScriptEvent::Type::Key:
                 if (!UI::FocusedInput()) Log::Warning("Scripted key: no text input has the focus");
-                if (e.key == ScriptEvent::Key::Backspace) UI::Backspace();
-                else if (e.key == ScriptEvent::Key::Enter) UI::Submit();
-                else UI::Cancel();
+                if (e.key == ScriptEvent::Key::Backspace)
+                    UI::Backspace();
+                else if (e.key == ScriptEvent::Key::Enter)
+                    UI::Submit();
+                else
+                    UI::Cancel();
                 break;
             case ScriptEvent::Type::Focus:
             case ScriptEvent::Type::Pause: {
                 const bool lose = e.type == ScriptEvent::Type::Focus ? !e.on : e.on;
                 // As on the desktop: a finger that is down is let go when the window goes.
                 if (lose && Pointer::held()) Pointer::Queue({PointerEvent::Type::Up, Pointer::position()});
-                if (e.type == ScriptEvent::Type::Focus) life_.SetFocused(e.on);
-                else life_.SetMinimized(e.on);
+                if (e.type == ScriptEvent::Type::Focus)
+                    life_.SetFocused(e.on);
+                else
+                    life_.SetMinimized(e.on);
                 break;
             }
-            case ScriptEvent::Type::Crash: step.crash = true; return step;
+            case ScriptEvent::Type::Crash:
+                step.crash = true;
+                return step;
         }
     }
     return step;
@@ -239,8 +266,8 @@ InputScript::Step InputScript::Apply(int frame) {
 void InputScript::WarnUnfinished() const {
     for (const ScriptEvent& e : waiting_)
         Log::Warning(fileName_ + ": entry " + std::to_string(e.index) + ": the " +
-                     (e.type == ScriptEvent::Type::Tap ? "tap" : "press") + " target '" + e.target +
-                     "' never became " + (e.type == ScriptEvent::Type::Tap ? "reachable" : "pressable"));
+                     (e.type == ScriptEvent::Type::Tap ? "tap" : "press") + " target '" + e.target + "' never became " +
+                     (e.type == ScriptEvent::Type::Tap ? "reachable" : "pressable"));
 }
 
-} // namespace pl::app
+}  // namespace pl::app

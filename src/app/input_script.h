@@ -76,4 +76,4 @@ private:
     WindowLifecycle life_;
 };
 
-} // namespace pl::app
+}  // namespace pl::app

@@ -194,7 +194,8 @@ TEST(ScriptedRuns, Table) {
              EXPECT_GT(n["culled"].get<int>(), 0);
              EXPECT_LT(n["drawn"].get<int>(), n["live"].get<int>());
          }},
-        {"AnAdRevivesOnlyWhenWatchedToTheEnd", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 4000 --ad-result skipped",
+        {"AnAdRevivesOnlyWhenWatchedToTheEnd",
+         "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 4000 --ad-result skipped",
          LaunchScript(R"([{"frame": 60, "type": "tap", "target": "ReviveAdButton", "wait": true}])"), 0,
          [](const GameRun& r) {
              const auto ads = EventsOf(r.report, "ad");
@@ -270,7 +271,8 @@ TEST(ScriptedRuns, Table) {
         {"UnknownTapTargetWithoutWait", "--scene 1 --save EquippedBoardId=int:0 --frames 5",
          R"([{"frame": 0, "type": "move", "x": 1, "y": 1}, {"frame": 1, "type": "tap", "target": "NoSuchButton"}])", 2,
          [](const GameRun& r) { EXPECT_NE(r.err.find("entry 1"), std::string::npos) << r.err; }},
-        {"MalformedEventField", "--scene 1 --save EquippedBoardId=int:0 --frames 5", R"([{"frame": 1, "type": "focus", "on": "yes"}])", 2,
+        {"MalformedEventField", "--scene 1 --save EquippedBoardId=int:0 --frames 5",
+         R"([{"frame": 1, "type": "focus", "on": "yes"}])", 2,
          [](const GameRun& r) { EXPECT_NE(r.err.find("entry 0"), std::string::npos) << r.err; }},
     };
     for (const ScriptedCase& c : cases) {
@@ -283,9 +285,10 @@ TEST(ScriptedRuns, Table) {
                 << json{{"baseUrl", "https://127.0.0.1:9"}, {"publicKey", std::string(64, 'a')}}.dump();
             args.replace(at, 8, (dir.path / "services.json").string());
         }
-        const GameRun r = RunGame(dir, "--headless --data-dir " + (dir.path / "data").string() + " --report " +
-                                       (dir.path / "r.json").string() + " " + args,
-                              c.script);
+        const GameRun r = RunGame(dir,
+                                  "--headless --data-dir " + (dir.path / "data").string() + " --report " +
+                                      (dir.path / "r.json").string() + " " + args,
+                                  c.script);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.status == 0) {
             ASSERT_TRUE(r.report.is_object()) << "no report";
@@ -339,10 +342,11 @@ TEST(ScriptedRuns, FailedWritesFailTheRunWithTheReason) {
 
     // The store's folder lies under a regular file: the write at quit cannot succeed.
     std::ofstream(dir.path / "plain-file") << "x";
-    const GameRun store = RunGame(dir, "--headless --frames 2 --data-dir " + (dir.path / "plain-file" / "saves").string());
+    const GameRun store =
+        RunGame(dir, "--headless --frames 2 --data-dir " + (dir.path / "plain-file" / "saves").string());
     EXPECT_EQ(store.status, 1);
     EXPECT_NE(store.err.find("could not be written at quit"), std::string::npos) << store.err;
 }
 
-} // namespace
-} // namespace pl::app
+}  // namespace
+}  // namespace pl::app

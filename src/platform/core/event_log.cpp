@@ -15,7 +15,7 @@ State& S() {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void EventLog::Emit(std::string_view type, std::initializer_list<EventField> fields) {
     State& s = S();
@@ -45,4 +45,4 @@ void EventLog::Clear() {
     S().frame = 0;
 }
 
-} // namespace pl
+}  // namespace pl

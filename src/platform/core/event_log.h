@@ -26,8 +26,7 @@ public:
     EventValue(std::nullptr_t = nullptr) : v_(nullptr) {}
     EventValue(bool b) : v_(b) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    EventValue(T i) : v_(static_cast<std::int64_t>(i)) {}
+    requires(!std::same_as<T, bool>) EventValue(T i) : v_(static_cast<std::int64_t>(i)) {}
     template <std::floating_point T>
     EventValue(T d) : v_(static_cast<double>(d)) {}
     EventValue(const char* s) : v_(std::string(s ? s : "")) {}
@@ -67,4 +66,4 @@ public:
     static constexpr std::size_t kKeep = 200000;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -2,6 +2,7 @@
 // and the controls' reactions (event trigger, slider, text input).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,6 +216,38 @@ TEST_F(UIPress, PressByNameTapsAnActiveInteractableControl) {
     EXPECT_FALSE(UI::Press("Nobody"));
     EXPECT_TRUE(UI::Press("Intro"));
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "down", "click", "up"}));
+}
+
+// Reachability is the press routing asked at a rect's centre: what a real tap there would be delivered to.
+TEST_F(UIPress, ReachableFollowsTheHitTestAtTheCentre) {
+    Build([](Scene& s) {
+        GameObject& c = MakeCanvas(s, "Canvas");
+        MakeButton(s, c, "Covered", {100, 100}, {200, 100});
+        s.CreateObject("Panel", &c);  // drawn later over Covered's centre
+        Place(*s.Find("Panel"), {150, 120}, {100, 60}).gameObject().AddComponent<Image>();
+        MakeButton(s, c, "Beside", {600, 100}, {200, 100});
+        Place(s.CreateObject("Glass", &c), {600, 100}, {200, 100}).gameObject().AddComponent<Image>().raycastTarget =
+            false;
+        Button& labelled = MakeButton(s, c, "Labelled", {100, 400}, {200, 100});
+        s.CreateObject("Label", &labelled.gameObject()).AddComponent<Text>().text = "L";  // fills the button
+        MakeButton(s, c, "OffScreen", {1300, 100}, {200, 100});
+        GameObject& top = MakeCanvas(s, "Top", 5);
+        Place(s.CreateObject("Cover", &top), {550, 400}, {400, 200}).gameObject().AddComponent<Image>();
+        MakeButton(s, c, "UnderOtherCanvas", {600, 450}, {200, 100});
+    });
+    struct Case {
+        const char* name;
+        bool reachable;
+    };
+    for (const Case k : {Case{"Covered", false}, Case{"Beside", true}, Case{"Labelled", true},
+                         Case{"OffScreen", false}, Case{"UnderOtherCanvas", false}}) {
+        EXPECT_EQ(UI::Reachable(*engine.activeScene().Find(k.name)), k.reachable) << k.name;
+        const std::vector<std::string> listed = UI::Pressables();
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), k.name) != listed.end(), k.reachable) << k.name;
+    }
+    const GameObject* hit = UI::PressTarget(RectTransform::RectOf(*engine.activeScene().Find("Covered")).center());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name, "Panel");
 }
 
 TEST_F(UIPress, EventTriggerRaisesUpOnRelease) {
