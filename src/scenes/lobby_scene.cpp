@@ -208,6 +208,8 @@ void BuildLobbyScene(Scene& s) {
     Text& infoText = kit::Label(s, "ShopHintText", info.gameObject(), {0.5f, 0.5f}, {320.f, 84.f},
                                 "Get your first board in the Shop", 28.f, kGold);
     infoText.raycastTarget = false;
+    // The hint is a way to the shop as well.
+    info.gameObject().AddComponent<Button>().onClick.AddListener([leaveVia] { leaveVia(kShop); });
     BoardCheck& boards = logic.AddComponent<BoardCheck>();
     boards.info = &info.gameObject();
     boards.buttons = &playButtons;

@@ -209,9 +209,11 @@ TEST(ScriptedLobby, Table) {
              const json* hint = Entry(r, "ShopHintText");
              ASSERT_NE(hint, nullptr);
              EXPECT_NE((*hint)["text"].get<std::string>().find("Shop"), std::string::npos);
-             const json* shop = Entry(r, "ShopButton");
-             ASSERT_NE(shop, nullptr);
-             EXPECT_EQ((*shop)["reachable"], true);
+             for (const char* toShop : {"ShopButton", "ShopHint"}) {
+                 const json* e = Entry(r, toShop);
+                 ASSERT_NE(e, nullptr) << toShop;
+                 EXPECT_EQ((*e)["reachable"], true) << toShop;
+             }
          }});
     cases.push_back({"AnEquippedBoardShowsPlay", "--scene 1 --save EquippedBoardId=int:1 --frames 5", json::array(),
                      [](const json& r) {
