@@ -158,7 +158,8 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
         Frames(1);
         ScoreManager& sm = *ScoreManager::i;
         const float dist = sm.dist, coins = sm.coins, score = sm.score, speed = mov->playerSpeed;
-        const int underslides = sm.underslides, birds = sm.birdsCatched, flips = tricks->frontTricks + tricks->backTricks;
+        const int underslides = sm.underslides, birds = sm.birdsCatched,
+                  flips = tricks->frontTricks + tricks->backTricks;
         const std::size_t uploads = LeaderboardManager::UploadLog().size();
         const Vector3 fell = mov->transform().position();
 
@@ -214,7 +215,7 @@ TEST_F(RunInPlay, AStillFingerHoldsTheRidersLineAtEverySteeringSetting) {
         float fingerX;                     // screen pixels, of 1280; the finger is at the rider's height (y 200)
     };
     const Case cases[] = {
-        {std::nullopt, 640.f}, {std::nullopt, 800.f}, {10.f, 640.f}, {10.f, 480.f},
+        {std::nullopt, 640.f}, {std::nullopt, 800.f}, {10.f, 640.f},  {10.f, 480.f},
         {60.f, 800.f},         {150.f, 640.f},        {150.f, 480.f},
     };
     for (const Case& c : cases) {
@@ -266,7 +267,8 @@ TEST_F(RunInPlay, AFlipOffTheFirstRampAtTheStartSpeedLands) {
         const GameObject* ramp = nullptr;
         for (GameObject* r : FindGameObjectsWithTag("Ramp")) {
             const float z = r->transform().position().z;
-            if (r->transform().parent() == nullptr && z > startZ + 20.f && (!ramp || z < ramp->transform().position().z))
+            if (r->transform().parent() == nullptr && z > startZ + 20.f &&
+                (!ramp || z < ramp->transform().position().z))
                 ramp = r;
         }
         ASSERT_NE(ramp, nullptr) << "a ramp ahead";
@@ -295,5 +297,5 @@ TEST_F(RunInPlay, AFlipOffTheFirstRampAtTheStartSpeedLands) {
     }
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -24,12 +24,18 @@ enum class Step { Launch, Steer, Slow, Flip, Underslide, Done };
 
 const char* Line(Step step) {
     switch (step) {
-    case Step::Launch: return "Every swipe down pushes you faster: swipe again and again before the blue bar runs out";
-    case Step::Steer: return "Hold your finger on the snow and drag it sideways to steer";
-    case Step::Slow: return "Lift your finger: the game slows down. Touch again to ride on";
-    case Step::Flip: return "Jump off a ramp, then swipe up or down in the air to flip";
-    case Step::Underslide: return "Ride under the high bars for an underslide";
-    case Step::Done: return "That's all! Ride on as long as you like";
+        case Step::Launch:
+            return "Every swipe down pushes you faster: swipe again and again before the blue bar runs out";
+        case Step::Steer:
+            return "Hold your finger on the snow and drag it sideways to steer";
+        case Step::Slow:
+            return "Lift your finger: the game slows down. Touch again to ride on";
+        case Step::Flip:
+            return "Jump off a ramp, then swipe up or down in the air to flip";
+        case Step::Underslide:
+            return "Ride under the high bars for an underslide";
+        case Step::Done:
+            return "That's all! Ride on as long as you like";
     }
     return "";
 }
@@ -49,25 +55,26 @@ public:
         const float dt = Time::unscaledDeltaTime();
         inStep_ += dt;
         switch (step_) {
-        case Step::Launch:
-            if (!launch) Show(Step::Steer);
-            break;
-        case Step::Steer:
-            if (Pointer::held()) held_ += dt;
-            if (held_ >= steerSeconds) Show(Step::Slow);
-            break;
-        case Step::Slow:
-            if (Pointer::up() || !Pointer::held()) released_ = true;
-            if (released_ && Pointer::down()) Show(Step::Flip);
-            break;
-        case Step::Flip:
-            if (tricks && tricks->frontTricks + tricks->backTricks > 0) Show(Step::Underslide);
-            break;
-        case Step::Underslide:
-            if ((ScoreManager::i && ScoreManager::i->underslides > 0) || inStep_ >= underslideSeconds)
-                Show(Step::Done);
-            break;
-        case Step::Done: break;
+            case Step::Launch:
+                if (!launch) Show(Step::Steer);
+                break;
+            case Step::Steer:
+                if (Pointer::held()) held_ += dt;
+                if (held_ >= steerSeconds) Show(Step::Slow);
+                break;
+            case Step::Slow:
+                if (Pointer::up() || !Pointer::held()) released_ = true;
+                if (released_ && Pointer::down()) Show(Step::Flip);
+                break;
+            case Step::Flip:
+                if (tricks && tricks->frontTricks + tricks->backTricks > 0) Show(Step::Underslide);
+                break;
+            case Step::Underslide:
+                if ((ScoreManager::i && ScoreManager::i->underslides > 0) || inStep_ >= underslideSeconds)
+                    Show(Step::Done);
+                break;
+            case Step::Done:
+                break;
         }
     }
     [[nodiscard]] unsigned passes() const override { return kUpdate; }
@@ -85,14 +92,14 @@ private:
     bool released_ = false;
 };
 
-} // namespace
+}  // namespace
 
 void BuildTutorialGuide(Scene& s, RunParts& parts) {
     GameObject& canvas = kit::Canvas(s, "TutorialCanvas", 10);
     Image& back = kit::Panel(s, "TutorialGuide", canvas, {0.5f, 1.f}, {900.f, 92.f}, kBack, {0.f, -260.f});
     back.raycastTarget = false;
-    Text& text = kit::Label(s, "TutorialText", back.gameObject(), {0.5f, 0.5f}, {880.f, 88.f}, "", 30.f,
-                            Color::white());
+    Text& text =
+        kit::Label(s, "TutorialText", back.gameObject(), {0.5f, 0.5f}, {880.f, 88.f}, "", 30.f, Color::white());
     text.bold = true;
     text.raycastTarget = false;
     TutorialGuide& guide = back.gameObject().AddComponent<TutorialGuide>();
@@ -110,4 +117,4 @@ void BuildTutorialGuide(Scene& s, RunParts& parts) {
     });
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run
