@@ -122,7 +122,7 @@ void BuildLobbyScene(Scene& s) {
     // The lobby's own tune, faded out when the lobby is left.
     GameObject& logic = s.CreateObject("LobbyLogic");
     AudioSource& tune = logic.AddComponent<AudioSource>();
-    tune.SetClip(SoundBank::Get("Coldline"));
+    tune.SetClip(SoundBank::Music("Coldline"));  // a stand-in until the piece is made
     tune.loop = true;
     tune.playOnAwake = true;
     tune.SetVolume(0.35f);

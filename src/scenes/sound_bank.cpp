@@ -822,12 +822,21 @@ const Recipe* RecipeOf(std::string_view name) {
     return nullptr;
 }
 
-// Made clips, music being made, and the stand-ins handed out for it. Never destroyed: a thread that makes music
-// may still run while the process exits, and it only touches this and its own locals.
+// A clip queued to be made off the calling thread. `taken` once a thread has begun making it (the queue's
+// thread, or a Get that came first and makes it itself rather than wait behind the others).
+struct Pending {
+    AudioClipPtr (*make)() = nullptr;
+    std::shared_ptr<std::promise<AudioClipPtr>> promise;
+    std::shared_future<AudioClipPtr> made;
+    bool taken = false;
+};
+
+// Made clips, clips being made, and the stand-ins handed out for music. Never destroyed: a thread that makes
+// clips may still run while the process exits, and it only touches this and its own locals.
 struct Cache {
     std::mutex mutex;
     std::map<std::string, AudioClipPtr, std::less<>> clips;
-    std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> making;
+    std::map<std::string, Pending, std::less<>> making;
     std::map<std::string, AudioClipPtr, std::less<>> standIns;
 };
 
@@ -844,39 +853,48 @@ AudioClipPtr MakeSafely(AudioClipPtr (*make)()) {
     }
 }
 
-// Makes `recipes` one after the other on a thread of its own, each fulfilling its promise as it is made. Needs
-// the cache's lock; recipes already made or being made are left out.
+// Makes the pending clip `name` that the calling thread has taken, without the lock held, and fulfils it.
+AudioClipPtr MakeTaken(Cache& cache, std::unique_lock<std::mutex>& lock, const std::string& name) {
+    Pending job = cache.making.at(name);
+    lock.unlock();
+    AudioClipPtr clip = MakeSafely(job.make);
+    lock.lock();
+    if (clip) cache.clips.insert_or_assign(name, clip);
+    cache.making.erase(name);
+    job.promise->set_value(clip);
+    return clip;
+}
+
+// Queues `recipes` to be made one after the other on a thread of its own. Needs the cache's lock; recipes
+// already made or being made are left out.
 void MakeOnThread(Cache& cache, const std::vector<const Recipe*>& recipes) {
-    struct Job {
-        std::string name;
-        AudioClipPtr (*make)();
-        std::shared_ptr<std::promise<AudioClipPtr>> promise;
-    };
-    std::vector<Job> jobs;
+    std::vector<std::string> names;
     for (const Recipe* r : recipes) {
         if (cache.clips.count(r->entry.name) || cache.making.count(r->entry.name)) continue;
-        auto promise = std::make_shared<std::promise<AudioClipPtr>>();
-        cache.making.emplace(std::string(r->entry.name), promise->get_future().share());
-        jobs.push_back({std::string(r->entry.name), r->make, std::move(promise)});
+        Pending p;
+        p.make = r->make;
+        p.promise = std::make_shared<std::promise<AudioClipPtr>>();
+        p.made = p.promise->get_future().share();
+        cache.making.emplace(std::string(r->entry.name), std::move(p));
+        names.emplace_back(r->entry.name);
     }
-    if (jobs.empty()) return;
-    std::thread([&cache, jobs = std::move(jobs)] {
-        for (const Job& job : jobs) {
-            AudioClipPtr clip = MakeSafely(job.make);
-            {
-                std::lock_guard lock(cache.mutex);
-                if (clip) cache.clips.insert_or_assign(job.name, clip);
-                cache.making.erase(job.name);
-            }
-            job.promise->set_value(clip);
+    if (names.empty()) return;
+    std::thread([&cache, names = std::move(names)] {
+        std::unique_lock lock(cache.mutex);
+        for (const std::string& name : names) {
+            const auto it = cache.making.find(name);
+            if (it == cache.making.end() || it->second.taken) continue;
+            it->second.taken = true;
+            (void)MakeTaken(cache, lock, name);
         }
     }).detach();
 }
 
-// The future of a piece of music, made on its own thread; started on the first call. Needs the cache's lock.
+// The future of a clip being made; for music, starts making it on a thread of its own if nothing does yet.
+// Needs the cache's lock.
 std::shared_future<AudioClipPtr> Making(Cache& cache, const Recipe& r) {
     MakeOnThread(cache, {&r});  // nothing when it is made or being made
-    if (auto it = cache.making.find(r.entry.name); it != cache.making.end()) return it->second;
+    if (auto it = cache.making.find(r.entry.name); it != cache.making.end()) return it->second.made;
     // Made meanwhile (or just now by another caller): a ready future.
     std::promise<AudioClipPtr> ready;
     auto made = cache.clips.find(r.entry.name);
@@ -904,6 +922,10 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
         lock.unlock();
         Log::Warning("SoundBank: no clip named \"" + std::string(name) + "\"");
         return nullptr;
+    }
+    if (auto it = cache.making.find(name); it != cache.making.end() && !it->second.taken) {
+        it->second.taken = true;  // queued behind others: quicker made here than waited for
+        return MakeTaken(cache, lock, std::string(name));
     }
     if (r->entry.kind == Kind::Music || cache.making.count(name)) {
         const std::shared_future<AudioClipPtr> made = Making(cache, *r);
