@@ -176,17 +176,21 @@ bool InputScript::TryAct(const ScriptEvent& e, std::string& error) {
     switch (e.type) {
         case ScriptEvent::Type::Press:
             if (e.wait && !Pressable(e.target)) return false;
-            if (!UI::Press(e.target) && !ScenePress::PressObject(e.target)) {
-                error = where + "nothing pressable named '" + e.target + "'";
-                return false;
+            if (UI::Press(e.target) || ScenePress::PressObject(e.target)) return true;
+            // An object that is there but takes no press now (a control switched off) is pressed in vain, as
+            // a player's finger would be; a name that nothing carries is a fault of the script.
+            if (FindObject(e.target)) {
+                Log::Warning("Scripted press: '" + e.target + "' takes no press now");
+                return true;
             }
-            return true;
+            error = where + "no active object named '" + e.target + "' to press";
+            return false;
         case ScriptEvent::Type::Tap: {
             const Spot spot = FindSpot(e.target);
             if (e.wait && !Reaches(spot)) return false;
             if (!spot.object || !spot.point) {
                 error = where + (spot.object ? "'" + e.target + "' is not in front of the camera"
-                                             : "nothing named '" + e.target + "' to tap");
+                                             : "no drawn UI element or active object named '" + e.target + "' to tap");
                 return false;
             }
             const GameObject* hit = OnScreen(*spot.point) ? PointerTarget(*spot.point) : nullptr;

@@ -19,7 +19,8 @@
 //                                                       run while it is paused, as on the desktop
 //   {"type": "crash"}                                   the process ends at once, without an orderly quit
 // The events of frame F are applied, in file order, just before frame F runs. The pointer keeps its state
-// between events. A target that cannot be found at its frame (without "wait") ends the run with an error.
+// between events. A target that cannot be found at its frame (without "wait") ends the run with an error naming
+// the entry (exit status 2); a press on an active object that takes no press now only logs a warning.
 #include <cstddef>
 #include <filesystem>
 #include <string>
