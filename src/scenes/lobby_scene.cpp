@@ -210,6 +210,8 @@ void BuildLobbyScene(Scene& s) {
     infoText.raycastTarget = false;
     // The hint is a way to the shop as well.
     info.gameObject().AddComponent<Button>().onClick.AddListener([leaveVia] { leaveVia(kShop); });
+    // As authored the play buttons show and the hint does not; BoardCheck decides when the lobby starts.
+    info.gameObject().SetActive(false);
     BoardCheck& boards = logic.AddComponent<BoardCheck>();
     boards.info = &info.gameObject();
     boards.buttons = &playButtons;
