@@ -16,6 +16,7 @@
 #include "platform/services/services.h"
 #include "platform/services/services_config.h"
 #include "platform/store/save_store.h"
+#include "platform/services/services.h"
 #include "scenes/scenes.h"
 
 namespace pl::app {
@@ -66,6 +67,7 @@ Session::Session(const Options& options) {
         }
     }
     Random::InitState(options.seed.value_or(std::random_device{}()));
+    Services::Start();
     engine_ = std::make_unique<Engine>();
     ScenePress::Install();
     scenes::RegisterScenes(*engine_);

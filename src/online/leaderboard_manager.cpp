@@ -5,6 +5,7 @@
 #include "platform/core/event_log.h"
 #include "platform/core/format.h"
 #include "platform/services/services.h"
+#include "platform/ui/rich_text.h"
 
 namespace pl {
 
@@ -43,7 +44,9 @@ void LeaderboardManager::ShowEntries(const std::vector<LeaderboardEntry>& entrie
     for (std::size_t i = 0; i < n; ++i) {
         if (!_entryTextObjects[i]) continue;
         const LeaderboardEntry& e = entries[i];
-        _entryTextObjects[i]->text = Compose("{0}. {1} - {2}", {std::to_string(e.rank), e.name, std::to_string(e.score)});
+        // The name as written: markup in it is drawn, not applied.
+        const std::string name = RichText::Literal(LeaderboardClient::ShownName(e.name));
+        _entryTextObjects[i]->text = Compose("{0}. {1} - {2}", {std::to_string(e.rank), name, std::to_string(e.score)});
     }
 }
 

@@ -26,7 +26,8 @@ public:
     [[nodiscard]] unsigned passes() const override { return 0; }
 
     void UploadEntry(int score, const std::string& name);
-    // Fills the rows from a list answer: "{0}. {1} - {2}" (rank, name, score); other rows become empty.
+    // Fills the rows from a list answer: "{0}. {1} - {2}" (rank, name, score); other rows become empty. Names show
+    // literally (markup drawn as text), without control or bidirectional characters, cut at 127 characters.
     void ShowEntries(const std::vector<LeaderboardEntry>& entries);
 
 private:

@@ -63,7 +63,7 @@ public:
         Services::SetOnline(nullptr);
         Services::SetLeaderboard(nullptr);
         Application::SetVersion(savedVersion_);
-        Application::SetInternetReachability(savedNet_);
+        Application::ClearInternetReachability();
         Pointer::Reset();
     }
 
@@ -125,7 +125,6 @@ private:
     bool pumping_ = false;
     std::thread::id mainThread_ = std::this_thread::get_id();
     std::string savedVersion_ = Application::version();
-    NetworkReachability savedNet_ = Application::internetReachability();
 };
 
 // Where the check leaves the intro: what is shown, and whether the tap counts.

@@ -1,6 +1,11 @@
 #include "platform/core/application.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -143,6 +148,39 @@ bool Application::OpenURL(const std::string& url) {
     }
     if (urlOpener) return urlOpener(url);
     return SpawnOpener(url);
+}
+
+NetworkReachability Application::internetReachability() {
+    if (offline_) return NetworkReachability::NotReachable;
+    if (reachabilityOverride_) return *reachabilityOverride_;
+    return MeasureReachability(serviceOnLoopback_);
+}
+
+NetworkReachability Application::MeasureReachability(bool loopbackCounts) {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool network = false, loopback = false;
+    for (const ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_UP) == 0) continue;
+        const int family = i->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
+        if ((i->ifa_flags & IFF_LOOPBACK) != 0) {
+            loopback = true;
+            continue;
+        }
+        if ((i->ifa_flags & IFF_RUNNING) == 0) continue;
+        if (family == AF_INET) {
+            const auto a = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+            if ((a >> 24) == 127 || (a >> 16) == 0xA9FE) continue;  // loopback, link-local 169.254/16
+        } else {
+            const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr;
+            if (IN6_IS_ADDR_LOOPBACK(&a) || IN6_IS_ADDR_LINKLOCAL(&a)) continue;
+        }
+        network = true;
+    }
+    ::freeifaddrs(list);
+    if (network || (loopbackCounts && loopback)) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    return NetworkReachability::NotReachable;
 }
 
 } // namespace pl

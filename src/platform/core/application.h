@@ -3,6 +3,7 @@
 // frame-rate target and opening links. The desktop and headless hosts raise the notifications.
 #include <filesystem>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,11 +46,17 @@ public:
     [[nodiscard]] static bool quitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
 
-    // NotReachable while the host holds the network offline (SetOffline), whatever was measured.
-    [[nodiscard]] static NetworkReachability internetReachability() {
-        return offline_ ? NetworkReachability::NotReachable : reachability_;
-    }
-    static void SetInternetReachability(NetworkReachability r) { reachability_ = r; }
+    // Whether a network is reachable, measured at each call: an interface that is up and running with an address
+    // other than a loopback or link-local one; or, when the configured service is on this machine, a loopback
+    // interface that is up. An override set by SetInternetReachability (tests) wins, and NotReachable while the
+    // host holds the network offline (SetOffline) wins over both.
+    [[nodiscard]] static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability r) { reachabilityOverride_ = r; }
+    static void ClearInternetReachability() { reachabilityOverride_.reset(); }
+    // Set by the online services when the service they talk to is on loopback.
+    static void SetServiceOnLoopback(bool onLoopback) { serviceOnLoopback_ = onLoopback; }
+    // The measurement alone: `loopbackCounts` as when the service is on loopback.
+    [[nodiscard]] static NetworkReachability MeasureReachability(bool loopbackCounts);
     // The host's --offline: the network reads as unreachable for the whole run. Network clients read it
     // before they send anything.
     [[nodiscard]] static bool offline() { return offline_; }
@@ -70,8 +77,9 @@ public:
 
 private:
     static inline bool quitRequested_ = false;
-    static inline NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
     static inline bool offline_ = false;
+    static inline std::optional<NetworkReachability> reachabilityOverride_;
+    static inline bool serviceOnLoopback_ = false;
 };
 
 } // namespace pl

@@ -1,6 +1,7 @@
 #include "platform/services/https_online_services.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
 #include "platform/services/persistent_id.h"
+#include "platform/services/service_host.h"
 #include "platform/services/service_answer.h"
 
 namespace pl {
@@ -26,6 +28,14 @@ using nlohmann::json;
 constexpr const char* kLogName = "Online services";
 using service_answer::IsToken;
 using service_answer::ParseObject;
+
+// The public id that the service answers for the player: 1 to 64 letters, digits, '-' or '_' (it goes into the
+// log, so nothing else is taken).
+bool IsPublicId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
 
 
 }  // namespace
@@ -115,13 +125,18 @@ struct HttpsOnlineServices::Impl {
     void FinishSignIn(const HttpsTransport::Answer& answer) {
         std::string why = answer.failure;
         json j;
-        std::string newToken;
+        std::string newToken, publicId;
         if (why.empty() && ParseObject(answer.body, j, why)) {
             const auto tok = j.find("token");
+            const auto id = j.find("playerId");
             if (tok == j.end() || !tok->is_string() || !IsToken(tok->get<std::string>()))
                 why = "the answer has no usable \"token\"";
-            else
+            else if (id == j.end() || !id->is_string() || !IsPublicId(id->get<std::string>()))
+                why = "the answer has no usable \"playerId\"";
+            else {
                 newToken = tok->get<std::string>();
+                publicId = id->get<std::string>();
+            }
         }
         signingIn = false;
         std::vector<Completion> waiters = std::move(signInWaiters);
@@ -129,7 +144,7 @@ struct HttpsOnlineServices::Impl {
         ServiceResult result = ServiceResult::Success();
         if (why.empty()) {
             token = std::move(newToken);
-            playerId = candidateId;
+            playerId = std::move(publicId);
         } else {
             result = ServiceResult::Failure("anonymous sign-in failed: " + why);
         }
@@ -208,6 +223,7 @@ HttpsOnlineServices::HttpsOnlineServices(ServicesConfig config) : impl_(std::mak
         return;
     }
     m.configured = true;
+    Application::SetServiceOnLoopback(IsLoopbackHost(UrlHost(baseUrl)));
     m.transport = std::make_unique<HttpsTransport>(m.config, std::move(baseUrl), kLogName);
 }
 
@@ -224,7 +240,12 @@ void HttpsOnlineServices::FetchConfigs(const ConfigAttributes&, const ConfigAttr
 
 std::string HttpsOnlineServices::GetString(const std::string& key, const std::string& defaultValue) const {
     const auto it = impl_->appConfig.find(key);
-    if (it == impl_->appConfig.end() || !it->is_string()) return defaultValue;
+    if (it == impl_->appConfig.end()) return defaultValue;
+    if (!it->is_string()) {
+        Log::Warning("Remote Config: the value of \"" + HttpsTransport::Printable(key) +
+                     "\" is not a text; the default \"" + HttpsTransport::Printable(defaultValue) + "\" is used");
+        return defaultValue;
+    }
     return it->get<std::string>();
 }
 

@@ -6,14 +6,15 @@
 //  - Start-up (InitializeAsync) sends nothing: it checks the settings and loads the configuration kept by
 //    earlier plays, and completes at the next Pump().
 //  - POST {base}/v1/auth/anonymous  {"playerId": "<uuid>"}
-//      -> 2xx {"token": "<session token>", ...}
-//    The player id is a random UUID made on the first sign-in and kept in <data folder>/"player-id"; it is the
-//    signed-in player's identifier. The token (1 to 4096 visible ASCII characters) is kept in memory only, never
+//      -> 2xx {"token": "<session token>", "playerId": "<public id>", ...}
+//    The player id sent is a random UUID made on the first sign-in and kept in <data folder>/"player-id" (mode
+//    0600): the player's secret, never logged. The signed-in player's identifier (playerId()) is the public id
+//    the service answers (1 to 64 letters, digits, '-' and '_'), derived from it. The token (1 to 4096 visible ASCII characters) is kept in memory only, never
 //    logged or written, and goes with every later request as "Authorization: Bearer <token>".
 //  - GET  {base}/v1/config?environment=<name>
 //      -> 2xx {"values": {"Version": "1.0.0", ...}}
 //    "values" must be a JSON object; its members are the configuration (texts are read by GetString, values of
-//    other types read as the default). Any other shape is a failed fetch.
+//    other types read as the default, with a warning). Any other shape is a failed fetch.
 //  Nothing is retried. The data folder is ServicesConfig::dataFolder, else Application::persistentDataPath().
 //
 // Kept configuration: each successful fetch is kept per environment in memory and in
@@ -22,6 +23,9 @@
 // An unreadable kept file is ignored with a warning.
 //
 // Transport: see HttpsTransport (https only, certificate and host name verified, time-outs, size limit).
+//
+// A configured service whose host is on loopback (127.0.0.0/8, ::1, localhost) makes the loopback interface
+// count as a network for Application::internetReachability().
 //
 // Not configured (no base URL, or one that is not https): one info line "Online services: no service
 // configured" when the object is made (after an error naming a bad setting); nothing is ever sent, the

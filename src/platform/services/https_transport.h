@@ -2,7 +2,7 @@
 // HTTPS requests to the game-services server over libcurl's multi interface, advanced without blocking by
 // Pump() on the main thread. Every request answers exactly once, inside a later Pump(), never inside Send().
 //
-// Transport rules: https only (redirects are not followed), the peer's certificate and host name are always
+// Transport rules: https only (redirects are not followed), TLS 1.2 at least, the peer's certificate and host name are always
 // verified, against ServicesConfig::caFile when it is set, else the system's store; the connect and total
 // time-outs and the answer size limit of the settings; JSON bodies ("Accept: application/json", and
 // "Content-Type: application/json" on a POST); "Authorization: Bearer <token>" when a token is given.

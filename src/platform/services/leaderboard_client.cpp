@@ -35,7 +35,45 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
     return n;
 }
 
+char32_t Decode(std::string_view s, std::size_t i, std::size_t n) {
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+    switch (n) {
+        case 1: return b(0);
+        case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    }
+}
+
+// Characters that would break a row or turn the text around them: controls, line and paragraph separators,
+// bidirectional marks, embeddings, overrides and isolates, zero-width characters.
+bool Hidden(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C || c == 0x200E ||
+           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           (c >= 0x200B && c <= 0x200D) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+}
+
 } // namespace
+
+std::string LeaderboardClient::ShownName(std::string_view name) {
+    std::string out;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < name.size() && kept < kMaxNameLength;) {
+        const std::size_t n = SequenceLength(name, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not UTF-8
+            ++kept;
+            ++i;
+            continue;
+        }
+        if (!Hidden(Decode(name, i, n))) {
+            out.append(name.substr(i, n));
+            ++kept;
+        }
+        i += n;
+    }
+    return out;
+}
 
 std::size_t LeaderboardClient::NameLength(std::string_view name) {
     std::size_t count = 0;

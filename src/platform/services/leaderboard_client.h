@@ -52,6 +52,10 @@ public:
     // Advances requests and delivers the answers that arrived; Services::Pump() calls it once per frame.
     virtual void Pump() {}
 
+    // A name from the service as a row may show it: without control, line-separator, bidirectional-control and
+    // zero-width characters, bytes that are not UTF-8 as U+FFFD, cut after kMaxNameLength characters. Markup is
+    // left to the caller (RichText::Literal).
+    [[nodiscard]] static std::string ShownName(std::string_view name);
     // Characters of a UTF-8 text, counted as described above.
     [[nodiscard]] static std::size_t NameLength(std::string_view name);
     [[nodiscard]] static bool IsBoardKey(std::string_view key);

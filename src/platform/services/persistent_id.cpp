@@ -1,5 +1,9 @@
 #include "platform/services/persistent_id.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -45,6 +49,12 @@ std::string NewUuid() {
     return out;
 }
 
+// An id file kept by an older version may be open to others: it is closed to them.
+void KeepPrivate(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(file.c_str(), 0600);
+}
+
 }  // namespace
 
 bool ReplaceFileWhole(const fs::path& file, const std::string& text) {
@@ -52,6 +62,11 @@ bool ReplaceFileWhole(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path(), ec);
     const fs::path temp = file.string() + ".tmp";
     bool written = false;
+    // Made 0600 before anything is written into it: the ids are the player's secrets.
+    if (const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
@@ -74,7 +89,10 @@ std::string LoadOrCreatePersistentId(const fs::path& folder, std::string_view fi
     if (read.ok()) {
         std::string& text = read.text;
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        if (IsUuid(text)) return text;
+        if (IsUuid(text)) {
+            KeepPrivate(file);
+            return text;
+        }
         Log::Warning(head + file.string() + " holds no " + std::string(idName) + "; making a new one");
     } else if (!read.missing()) {
         Log::Warning(head + "cannot read the " + std::string(idName) + " from " + file.string() + ": " + read.why +

@@ -1,5 +1,7 @@
 #include "platform/services/services.h"
 
+#include <optional>
+
 #include "platform/services/ads_config.h"
 #include "platform/services/ads_desktop_service.h"
 #include "platform/services/https_leaderboard_client.h"
@@ -24,11 +26,23 @@ std::shared_ptr<AdsService>& CurrentAds() {
     return service;
 }
 
+// The services settings, read from their file once (until Shutdown) and shared by both clients.
+std::optional<ServicesConfig>& LoadedConfig() {
+    static std::optional<ServicesConfig> config;
+    return config;
+}
+
+const ServicesConfig& Config() {
+    auto& c = LoadedConfig();
+    if (!c) c = ServicesConfig::Load();
+    return *c;
+}
+
 } // namespace
 
 LeaderboardClient& Services::Leaderboard() {
     auto& c = Current();
-    if (!c) c = std::make_shared<HttpsLeaderboardClient>(ServicesConfig::Load());
+    if (!c) c = std::make_shared<HttpsLeaderboardClient>(Config());
     return *c;
 }
 
@@ -36,7 +50,7 @@ void Services::SetLeaderboard(std::shared_ptr<LeaderboardClient> client) { Curre
 
 OnlineServices& Services::Online() {
     auto& s = CurrentOnline();
-    if (!s) s = std::make_shared<HttpsOnlineServices>(ServicesConfig::Load());
+    if (!s) s = std::make_shared<HttpsOnlineServices>(Config());
     return *s;
 }
 
@@ -51,7 +65,7 @@ AdsService& Services::Ads() {
 void Services::SetAds(std::shared_ptr<AdsService> service) { CurrentAds() = std::move(service); }
 
 void Services::Pump() {
-    if (!Current()) Current() = std::make_shared<HttpsLeaderboardClient>(ServicesConfig::Load());
+    if (!Current()) Current() = std::make_shared<HttpsLeaderboardClient>(Config());
     // Held for the pump: a handler may replace the client without freeing the one that calls it.
     const std::shared_ptr<LeaderboardClient> client = Current();
     client->Pump();
@@ -59,7 +73,13 @@ void Services::Pump() {
     if (const std::shared_ptr<AdsService> ads = CurrentAds()) ads->Pump();
 }
 
+void Services::Start() {
+    (void)Leaderboard();
+    (void)Online();
+}
+
 void Services::Shutdown() {
+    LoadedConfig().reset();
     Current().reset();
     CurrentOnline().reset();
     CurrentAds().reset();

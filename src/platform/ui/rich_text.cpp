@@ -22,6 +22,22 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+constexpr std::string_view kNoParse = "<noparse>";
+constexpr std::string_view kNoParseEnd = "</noparse>";
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+std::size_t FindNoCase(std::string_view s, std::string_view what, std::size_t from) {
+    for (std::size_t i = from; i + what.size() <= s.size(); ++i)
+        if (StartsWithNoCase(s.substr(i), what)) return i;
+    return std::string_view::npos;
+}
+
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
@@ -149,6 +165,13 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
     };
     std::size_t i = 0;
     while (i < text.size()) {
+        if (text[i] == '<' && StartsWithNoCase(text.substr(i), kNoParse)) {
+            const std::size_t from = i + kNoParse.size();
+            const std::size_t end = FindNoCase(text, kNoParseEnd, from);
+            current.text += text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+            i = end == std::string_view::npos ? text.size() : end + kNoParseEnd.size();
+            continue;
+        }
         if (text[i] == '<') {
             const std::size_t close = text.find('>', i + 1);
             const std::size_t nextOpen = text.find('<', i + 1);
@@ -171,6 +194,18 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
     }
     flush();
     return runs;
+}
+
+std::string RichText::Literal(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<')
+            out += "<noparse><</noparse>";
+        else
+            out += c;
+    }
+    return out;
 }
 
 std::string RichText::Strip(std::string_view text) {

@@ -5,7 +5,8 @@
 // yellow, gray/grey, clear) .. </color>, <size=N> (pixels) .. </size>. Tag names are matched without regard to
 // letter case. Tags nest; a closing tag ends the innermost open tag of its kind. A tag left open runs to the
 // end of the text. Anything that is not a well-formed tag of this list, and a closing tag with no open tag
-// of its kind, stays in the text as written.
+// of its kind, stays in the text as written. Between <noparse> and the next </noparse> (or the end of the
+// text) nothing is a tag: it is drawn as written.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ public:
     [[nodiscard]] static std::vector<TextRun> Parse(std::string_view text);
     // The text without its tags (the concatenation of the runs).
     [[nodiscard]] static std::string Strip(std::string_view text);
+    // `text` as markup that draws it as written, whatever it holds (every '<' is taken literally).
+    [[nodiscard]] static std::string Literal(std::string_view text);
 };
 
 }  // namespace pl

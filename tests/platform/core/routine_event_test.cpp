@@ -1,4 +1,8 @@
 // Timed routines on scaled time, their ownership, the event snapshot rules and the frame clock.
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -157,6 +161,11 @@ TEST(Format, RoundingAndTextForms) {
         EXPECT_EQ(RoundHalfEven(c.v), c.rounded) << c.v;
         EXPECT_EQ(FormatWhole(c.v), c.whole) << c.v;
     }
+    // To 32 bits (an upload's distance): NaN gives 0, anything beyond the range its nearest end.
+    for (const auto& [v, i] : std::vector<std::pair<double, int>>{
+             {12.5, 12}, {-3.5, -4}, {std::nan(""), 0}, {1e12, 2147483647}, {-1e12, -2147483647 - 1},
+             {INFINITY, 2147483647}, {-INFINITY, -2147483647 - 1}, {2147483647.4, 2147483647}, {2147483648.0, 2147483647}})
+        EXPECT_EQ(RoundToInt(v), i) << v;
     EXPECT_EQ(FormatGeneral(1550.f), "1550");
     EXPECT_EQ(FormatGeneral(0.5f), "0.5");
     EXPECT_EQ(FormatGeneral(0.1f), "0.1");

@@ -147,11 +147,14 @@ TEST_F(HttpsOnlineServicesTest, StartsSignsInAndFetchesWithEveryAnswerInsideTheP
     const auto signedIn = SignIn(services);
     ASSERT_TRUE(signedIn && signedIn->ok()) << (signedIn ? signedIn->error : "no answer");
     EXPECT_TRUE(services.isSignedIn());
-    // The player id is a UUID kept in the data folder, the one the service was told.
+    // The service is told the player's secret, a UUID kept in the data folder (0600, like every id file); the
+    // identifier is the public id that the service answers.
     std::string kept;
     std::ifstream(dataFolder_ / HttpsOnlineServices::kPlayerIdFileName) >> kept;
     EXPECT_EQ(kept.size(), 36u);
-    EXPECT_EQ(services.playerId(), kept);
+    EXPECT_EQ(fs::status(dataFolder_ / HttpsOnlineServices::kPlayerIdFileName).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(services.playerId(), OnlineTestProtocol::kPublicId);
     EXPECT_EQ(protocol_->playerIds(), std::vector<std::string>{kept});
 
     services.SetEnvironmentName(OnlineServices::kProduction);
@@ -159,7 +162,9 @@ TEST_F(HttpsOnlineServicesTest, StartsSignsInAndFetchesWithEveryAnswerInsideTheP
     EXPECT_EQ(Fetch(services), std::vector<ConfigOrigin>{ConfigOrigin::Remote});
     EXPECT_EQ(services.GetString("Version", "1.0"), "2.3.4");
     EXPECT_EQ(services.GetString("Motd", ""), "hi");
+    EXPECT_TRUE(Log::Warnings().empty());
     EXPECT_EQ(services.GetString("Build", "none"), "none") << "a number is not a text";
+    EXPECT_TRUE(AnyLineHas(Log::Warnings(), "Remote Config: the value of \"Build\" is not a text"));
     EXPECT_EQ(services.GetString("Missing", "none"), "none");
     EXPECT_EQ(protocol_->environments(), std::vector<std::string>{"production"});
 
@@ -182,7 +187,8 @@ TEST_F(HttpsOnlineServicesTest, StartsSignsInAndFetchesWithEveryAnswerInsideTheP
     protocol_->SetConfig({503, "{}"});
     HttpsOnlineServices later(Config());
     SignedIn(later);
-    EXPECT_EQ(later.playerId(), kept);
+    EXPECT_EQ(later.playerId(), OnlineTestProtocol::kPublicId);
+    EXPECT_EQ(protocol_->playerIds().back(), kept) << "the same player";
     later.SetEnvironmentName(OnlineServices::kProduction);
     EXPECT_EQ(Fetch(later), std::vector<ConfigOrigin>{ConfigOrigin::Cached});
     EXPECT_EQ(later.GetString("Version", "1.0"), "2.3.4");
@@ -203,6 +209,9 @@ TEST_F(HttpsOnlineServicesTest, FailedSignInsGoToTheCompletionAndFailedFetchesFa
         {"not JSON", {200, "{\"token\":"}, TestPki::Leaf::Good, "anonymous sign-in failed: the answer is not valid JSON"},
         {"no token", {200, R"({"session":"x"})"}, TestPki::Leaf::Good, "no usable \"token\""},
         {"token with a blank", {200, R"({"token":"a b"})"}, TestPki::Leaf::Good, "no usable \"token\""},
+        {"no public id", {200, R"({"token":"t1"})"}, TestPki::Leaf::Good, "no usable \"playerId\""},
+        {"public id with markup", {200, R"({"token":"t1","playerId":"<b>x"})"}, TestPki::Leaf::Good,
+         "no usable \"playerId\""},
         {"untrusted certificate", {}, TestPki::Leaf::UntrustedCa, "anonymous sign-in failed: SSL"},
         {"certificate for another host", {}, TestPki::Leaf::WrongHost, "anonymous sign-in failed: SSL"},
     };
@@ -227,7 +236,8 @@ TEST_F(HttpsOnlineServicesTest, FailedSignInsGoToTheCompletionAndFailedFetchesFa
     }
 
     server_->Present(TestPki::Leaf::Good);
-    protocol_->SetSignIn({200, std::string(R"({"token":")") + OnlineTestProtocol::kToken + R"("})"});
+    protocol_->SetSignIn(
+        {200, std::string(R"({"token":")") + OnlineTestProtocol::kToken + R"(","playerId":"p-1"})"});
     HttpsOnlineServices services(Config());
     SignedIn(services);
     services.SetEnvironmentName(OnlineServices::kProduction);

@@ -7,7 +7,7 @@ namespace pl::test {
 
 struct OnlineTestProtocol::State {
     mutable std::mutex mutex;
-    Reply signIn{200, std::string(R"({"token":")") + kToken + R"("})"};
+    Reply signIn{200, std::string(R"({"token":")") + kToken + R"(","playerId":")" + kPublicId + R"("})"};
     Reply config{200, R"({"values":{"Version":"1.0.0"}})"};
     std::vector<std::string> environments, playerIds;
 };

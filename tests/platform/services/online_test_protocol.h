@@ -1,6 +1,7 @@
 #pragma once
 // The online services' side of the protocol for loopback tests, installed as an HttpsTestServer's handler:
-//  - POST /v1/auth/anonymous with a text "playerId": the sign-in reply (default 200 {"token": kToken});
+//  - POST /v1/auth/anonymous with a text "playerId": the sign-in reply (default 200 {"token": kToken,
+//    "playerId": kPublicId});
 //    without one: 400.
 //  - GET /v1/config with "Authorization: Bearer <kToken>": the config reply (default 200
 //    {"values": {"Version": "1.0.0"}}), the "environment" parameter recorded; without the bearer: 401.
@@ -23,6 +24,7 @@ public:
     };
 
     static constexpr const char* kToken = "online-session-7";
+    static constexpr const char* kPublicId = "p-4f2a9c";
 
     explicit OnlineTestProtocol(HttpsTestServer& server);
     ~OnlineTestProtocol();

@@ -17,6 +17,8 @@
 #include "platform/core/log.h"
 #include "platform/services/fake_leaderboard_client.h"
 #include "platform/services/https_leaderboard_client.h"
+#include "platform/services/https_online_services.h"
+#include "platform/services/service_host.h"
 #include "platform/services/services_config.h"
 
 namespace pl {
@@ -144,6 +146,74 @@ TEST_F(ServicesTest, WithoutAFakeTheConfiguredClientIsBuiltOnFirstUse) {
     EXPECT_FALSE(real->configured());
     Services::Pump();
     EXPECT_EQ(std::count(Log::Infos().begin(), Log::Infos().end(), "Leaderboard: no service configured"), 1);
+}
+
+TEST_F(ServicesTest, StartReadsTheSettingsOnceAndBuildsBothClientsOnce) {
+    WriteConfig(R"({"baseUrl": "https://x)");
+    Services::Start();
+    LeaderboardClient* board = &Services::Leaderboard();
+    OnlineServices* online = &Services::Online();
+    ASSERT_NE(dynamic_cast<HttpsLeaderboardClient*>(board), nullptr) << "built at the start";
+    Services::Start();
+    Services::Pump();
+    EXPECT_EQ(&Services::Leaderboard(), board);
+    EXPECT_EQ(&Services::Online(), online);
+    EXPECT_EQ(std::count_if(Log::Errors().begin(), Log::Errors().end(),
+                            [](const std::string& l) { return l.find("ignoring the settings file") != l.npos; }),
+              1)
+        << "one read, one error";
+}
+
+TEST(ServicesNames, RowsGetNamesWithoutControlOrBidiCharactersCutAt127) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"Kestrel", "Kestrel"},
+        {"<b>Bold</b>", "<b>Bold</b>"},  // markup is the caller's (RichText::Literal)
+        {"a\nb\tc\r", "abc"},
+        {"a\u202Eb\u2066c\u200Fd", "abcd"},
+        {"zero\u200Bwidth\uFEFF", "zerowidth"},
+        {"line\u2028break", "linebreak"},
+        {"C1\u0085\u009B", "C1"},
+        {"bad \xC3\x28 byte", "bad \xEF\xBF\xBD( byte"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {std::string(127, 'a') + "b", std::string(127, 'a')},
+        {std::string(200, '\n') + "x", "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeaderboardClient::ShownName(c.name), c.shown) << c.name;
+    std::string e;
+    for (int i = 0; i < 130; ++i) e += "\xC3\xA9";
+    EXPECT_EQ(LeaderboardClient::NameLength(LeaderboardClient::ShownName(e)), 127u);
+}
+
+TEST(ServicesReachability, MeasuredUnlessOverriddenAndLoopbackCountsForAServiceOnLoopback) {
+    const struct {
+        const char* url;
+        const char* host;
+        bool loopback;
+    } hosts[] = {
+        {"https://127.0.0.1:8443", "127.0.0.1", true},      {"https://127.8.9.10", "127.8.9.10", true},
+        {"https://[::1]:443/base", "::1", true},            {"https://LocalHost:1", "localhost", true},
+        {"https://user@127.0.0.1:9", "127.0.0.1", true},    {"https://scores.example.org", "scores.example.org", false},
+        {"https://127.0.0.1.example.org", "127.0.0.1.example.org", false}, {"https://[2001:db8::1]:9", "2001:db8::1", false},
+    };
+    for (const auto& h : hosts) {
+        EXPECT_EQ(UrlHost(h.url), h.host) << h.url;
+        EXPECT_EQ(IsLoopbackHost(UrlHost(h.url)), h.loopback) << h.url;
+    }
+    // Every Linux machine has its loopback up: with a service on loopback the network counts as reachable.
+    EXPECT_EQ(Application::MeasureReachability(true), NetworkReachability::ReachableViaLocalAreaNetwork);
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable) << "the override wins";
+    Application::ClearInternetReachability();
+    {
+        ServicesConfig config;
+        config.baseUrl = "https://127.0.0.1:1";
+        const HttpsOnlineServices services(config);
+        EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    Application::SetServiceOnLoopback(false);
+    EXPECT_EQ(Application::internetReachability(), Application::MeasureReachability(false));
 }
 
 } // namespace

@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RichCase{"UnknownTagStaysLiteral", "<q>hi</q>", {{"<q>hi</q>", ""}}},
                     RichCase{"BadColourStaysLiteral", "<color=#zz0000>x</color>", {{"<color=#zz0000>x</color>", ""}}},
                     RichCase{"LessThanSignIsText", "1 < 2 <s>x</s>", {{"1 < 2 ", ""}, {"x", "s"}}},
-                    RichCase{"EmptySpanVanishes", "<s></s>ok", {{"ok", ""}}}),
+                    RichCase{"EmptySpanVanishes", "<s></s>ok", {{"ok", ""}}},
+                    RichCase{"NoParseKeepsTagsAsText", "<b>a<noparse><s>x</s></noparse></b>", {{"a<s>x</s>", "b"}}},
+                    RichCase{"NoParseRunsToTheEnd", "<NOPARSE><b>x", {{"<b>x", ""}}},
+                    RichCase{"LiteralOfMarkupIsText",
+                             RichText::Literal("<size=200><color=red>Big</noparse><noparse></color>"),
+                             {{"<size=200><color=red>Big</noparse><noparse></color>", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UIText, PlainTextAndRichTextSwitch) {
