@@ -178,6 +178,39 @@ TEST_F(GlRender, TheRiderCastsAShadowOnlyWhileShadowsAreOn) {
     }
 }
 
+TEST_F(GlRender, TheShadowMapIsDrawnAgainOnlyWhenACasterOrTheLightMoves) {
+    DemoObjects objects;
+    Start([&](Scene& s) { objects = BuildDemoScene(s, DemoScene{}); });
+    (void)Draw();
+    ASSERT_TRUE(renderer_->stats().shadows);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool kept;
+    } cases[] = {
+        {"nothing moved", [] {}, true},
+        {"the rider moved", [&] { objects.rider->transform().Translate({0.5f, 0.f, 0.f}); }, false},
+        {"the sun turned", [&] { objects.sun->transform().Rotate({0.f, 5.f, 0.f}); }, false},
+        {"the rider was scaled", [&] { objects.rider->transform().SetLocalScale({1.f, 1.5f, 1.f}); }, false},
+        {"still again", [] {}, true},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const RgbaImage kept = Draw();
+        EXPECT_EQ(renderer_->stats().shadowMapKept, c.kept) << c.what;
+        if (!c.kept) continue;
+        // A kept map draws what a fresh one would.
+        renderer_ = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer_->Init());
+        const RgbaImage fresh = Draw();
+        EXPECT_FALSE(renderer_->stats().shadowMapKept);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += Distance(PixelAt(kept, x, y), PixelAt(fresh, x, y)) > 6;
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
 TEST_F(GlRender, PointAndSpotLightsLightWhatIsWithinTheirReach) {
     DemoObjects objects;
     Light* lamp = nullptr;

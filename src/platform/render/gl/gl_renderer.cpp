@@ -136,6 +136,7 @@ void GlRenderer::EnsureShadowMap(int resolution) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowResolution_ = resolution;
+    shadowDigest_ = 0;
 }
 
 const char* GlRenderer::PassName(Pass pass) {
@@ -350,6 +351,24 @@ void GlRenderer::BatchPass(const View& v) {
 
 void GlRenderer::ShadowPass(const View& v) {
     if (!v.shadows) return;
+    // A still scene (a room, a menu) keeps its map: the same casters in the same places under the same light.
+    std::uint64_t digest = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&digest](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) digest = (digest ^ p[i]) * 1099511628211ull;
+    };
+    mix(glm::value_ptr(v.shadow.viewProjection), sizeof(Matrix4));
+    mix(&shadowResolution_, sizeof shadowResolution_);
+    for (const Batch& b : casters_) {
+        mix(&b.entry, sizeof b.entry);
+        mix(&b.entry->version, sizeof b.entry->version);
+        mix(&b.entry->vao, sizeof b.entry->vao);
+        mix(instances_.data() + b.first, b.count * sizeof(GlInstance));
+    }
+    if (digest == 0) digest = 1;
+    stats_.shadowMapKept = digest == shadowDigest_;
+    if (stats_.shadowMapKept) return;
+    shadowDigest_ = digest;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowResolution_, shadowResolution_);
     glClear(GL_DEPTH_BUFFER_BIT);

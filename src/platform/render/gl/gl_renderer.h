@@ -12,7 +12,8 @@
 //  Batch: instances sorted by mesh into one instance buffer, uploaded once.
 //  2. Shadow map (when the sun casts shadows and RenderPipeline::shadowsActive()): one depth pass of the
 //     casters inside the light's view of the camera's volume out to shadowDistance, at
-//     mainLightShadowmapResolution texels per side.
+//     mainLightShadowmapResolution texels per side (16-bit depth). Drawn again only when the light's projection
+//     or a caster (its mesh, its placement) changed since the map was drawn; a still scene keeps its map.
 //  3. The 3D view at renderScale x the target's size (an offscreen target unless the scale gives the target's
 //     own size): opaque meshes batched by mesh (one instanced draw per mesh), culled against the camera's
 //     planes by MeshRenderer bounds; outlined meshes mark the stencil, and their outline is an extruded shell
@@ -64,6 +65,7 @@ public:
         int batches = 0;        // instanced mesh draws of the view (opaque, outlines, blended)
         int lights = 0;         // point and spot lights drawn
         bool shadows = false;
+        bool shadowMapKept = false;  // the casters and the light stood still: last frame's map was used
         int sceneWidth = 0, sceneHeight = 0;  // the 3D view's resolution
         std::array<double, kPassCount> passMs{};  // milliseconds of each pass on this thread (see SetPassTiming)
     };
@@ -152,6 +154,9 @@ private:
     unsigned emptyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowResolution_ = 0;
+    // What the shadow map holds: a digest of the light's projection and of every caster drawn into it (mesh,
+    // upload, placement); the map is drawn again only when it changes. 0: nothing valid.
+    std::uint64_t shadowDigest_ = 0;
 
     bool finishPasses_ = false;
 
