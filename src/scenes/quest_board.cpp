@@ -186,7 +186,7 @@ void BuildQuestBoard(Scene& s, GameObject& parent, GameObject* dialogueParent) {
     const Row r2 = QuestRow(s, board, 2, 0.555f, "?");
     const Row r3 = QuestRow(s, board, 3, 0.36f, "?");
     Button& check =
-        kit::TextButton(s, "ClaimButton", board, {0.f, 0.f}, {200.f, 56.f}, "Check quests", kButton, {14.f, 24.f});
+        kit::TextButton(s, "ClaimButton", board, {0.f, 0.f}, {240.f, 56.f}, "Check quests", kButton, {14.f, 24.f});
     check.gameObject().GetComponent<Image>()->sprite = "button";
 
     BetterRNG& rng = board.AddComponent<BetterRNG>();
