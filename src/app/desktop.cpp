@@ -335,6 +335,7 @@ int RunRenderBenchmark(const Options& options) {
     gl.renderer->SetPassTiming(true);
     const int timedFrames = std::min(ran, 120);
     for (int i = 0; i < timedFrames && !SignalledToQuit(); ++i) {
+        session.engine().Frame(static_cast<float>(options.dt));
         gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
         for (int p = 0; p < GlRenderer::kPassCount; ++p) passMs[static_cast<std::size_t>(p)] += gl.renderer->stats().passMs[static_cast<std::size_t>(p)];
     }

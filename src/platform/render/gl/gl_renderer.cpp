@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -312,7 +313,9 @@ void GlRenderer::BatchPass(const View& v) {
         const RenderList::MeshItem& it = items[r.item];
         GlInstance inst;
         SetInstance(inst, it.model, color, it.renderer->receiveShadows ? 1.f : 0.f, width);
-        const float nearest = glm::length(it.bounds.center - v.eye) - glm::length(it.bounds.extents());
+        // Surroundings (ground, rooms: bounds around the eye) cover most of the view behind everything else.
+        const float toCenter = glm::length(it.bounds.center - v.eye), radius = glm::length(it.bounds.extents());
+        const float nearest = toCenter > radius ? toCenter - radius : std::numeric_limits<float>::max();
         if (out.empty() || out.back().entry != r.entry || out.back().first + out.back().count != instances_.size())
             out.push_back({r.entry, instances_.size(), 0, nearest});
         instances_.push_back(inst);
@@ -329,7 +332,8 @@ void GlRenderer::BatchPass(const View& v) {
     }
     for (const Pick& r : blendedPicks_) append(blended_, r, items[r.item].renderer->color, 0.f);
     for (const Pick& r : casterPicks_) append(casters_, r, Color::white(), 0.f);
-    // Opaque batches front to back, so that the depth test spares the pixels that nearer meshes already cover.
+    // Opaque batches front to back, the surroundings last, so that the depth test spares the pixels that nearer
+    // meshes already cover.
     const auto nearerFirst = [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; };
     std::sort(opaque_.begin(), opaque_.end(), nearerFirst);
     std::sort(outlined_.begin(), outlined_.end(), nearerFirst);

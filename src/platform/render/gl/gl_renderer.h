@@ -90,7 +90,7 @@ private:
     struct Batch {
         const GlMeshCache::Entry* entry = nullptr;
         std::size_t first = 0, count = 0;
-        float nearest = 0.f;  // the least distance from the eye to an instance's bounds (sphere)
+        float nearest = 0.f;  // the least distance from the eye to an instance's bounding sphere; surroundings: max
     };
     struct Pick {
         std::size_t item;
