@@ -198,6 +198,10 @@ TEST_F(HttpsOnlineServicesTest, StartsSignsInAndFetchesWithEveryAnswerInsideTheP
     EXPECT_EQ(later.GetString("Version", "1.0"), "1.0");
 }
 
+// GCC 12 at -O3 reports -Wmaybe-uninitialized for the strings of these local case tables as it destroys them at
+// the end of the test, though each is initialised (a false positive of its inliner).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST_F(HttpsOnlineServicesTest, FailedSignInsGoToTheCompletionAndFailedFetchesFallBack) {
     const struct {
         const char* label;
@@ -266,6 +270,7 @@ TEST_F(HttpsOnlineServicesTest, FailedSignInsGoToTheCompletionAndFailedFetchesFa
     EXPECT_EQ(Fetch(services), std::vector<ConfigOrigin>{ConfigOrigin::Remote});
     EXPECT_EQ(services.GetString("Version", "1.0"), "1.0.0");
 }
+#pragma GCC diagnostic pop
 
 TEST_F(HttpsOnlineServicesTest, WithoutAnHttpsBaseUrlNothingIsSentAndTheStartUpFails) {
     const struct {
