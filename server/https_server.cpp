@@ -55,6 +55,7 @@ HttpsServer::HttpsServer(ServicesApi& api, ServerOptions options)
     const int threads =
         m.options.threads > 0 ? m.options.threads : static_cast<int>(std::max(8u, std::thread::hardware_concurrency()));
     m.server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    m.server->set_tcp_nodelay(true);
     m.server->set_payload_max_length(validation::kMaxBodyBytes);
     m.server->set_keep_alive_max_count(m.options.keepAliveMaxCount);
     m.server->set_keep_alive_timeout(m.options.keepAliveTimeout.count());

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string_view>
 
 namespace pl::server {
@@ -169,8 +170,17 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
         Exec(db_, "PRAGMA journal_mode=WAL");
         Exec(db_, "PRAGMA synchronous=NORMAL");
         Exec(db_, "PRAGMA foreign_keys=ON");
+        Exec(db_, "PRAGMA wal_autocheckpoint=0");
         Exec(db_, kSchema);
         statements_ = std::make_unique<Statements>(db_);
+        sqlite3* checkpointDb = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(checkpointDb);
+            throw StoreError("opening " + file.string() + " for checkpoints");
+        }
+        sqlite3_busy_timeout(checkpointDb, 5000);
+        checkpointer_ = std::thread([this, checkpointDb] { Checkpoints(checkpointDb); });
     } catch (...) {
         statements_.reset();
         sqlite3_close(db_);
@@ -179,7 +189,26 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
     }
 }
 
+void SqliteStore::Checkpoints(sqlite3* db) {
+    std::unique_lock lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(500));
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    sqlite3_close(db);
+}
+
 SqliteStore::~SqliteStore() {
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWake_.notify_all();
+        checkpointer_.join();
+    }
     statements_.reset();
     if (db_) sqlite3_close(db_);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The Store in one SQLite file: WAL journal, synchronous=NORMAL, foreign keys on, a busy timeout (so that an
 // operator command and the running server share the file), every statement prepared with bound parameters.
-// One connection, used under a lock.
+// One connection, used under a lock. The WAL is checkpointed by a thread of its own (passive, twice a second, on
+// its own connection) rather than by the commit that fills it, so that no request waits for the disk.
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "store.h"
 
@@ -37,9 +40,15 @@ public:
 
 private:
     struct Statements;
+    void Checkpoints(sqlite3* db);
+
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace pl::server
