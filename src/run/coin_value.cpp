@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "run/audio_manager.h"
+#include "run/defeat_manager.h"
 #include "run/score_manager.h"
 #include "run/tags.h"
 
@@ -10,6 +11,7 @@ namespace pl {
 
 void CoinValue::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (const DefeatManager* def = other.gameObject().GetComponent<DefeatManager>(); def && def->isDead) return;
     if (rend) rend->SetEnabled(false);
     if (part) part->SetActive(true);
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX("coinPickup");

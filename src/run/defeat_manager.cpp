@@ -1,5 +1,7 @@
 #include "run/defeat_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/anim/animator.h"
@@ -8,6 +10,7 @@
 #include "platform/core/event_log.h"
 #include "platform/core/format.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/save_store.h"
@@ -56,6 +59,7 @@ void DefeatManager::Die() {
     if (const auto hit = Physics::Raycast(origin, -transform().up()))
         if (hit->gameObject && hit->gameObject->CompareTag(tags::kGround))
             transform().SetPosition({hit->point.x, hit->point.y + groundOffset, hit->point.z});
+    SettleBody();
     RefuseRevivesIfSpent();
 }
 
@@ -67,6 +71,7 @@ void DefeatManager::OnCollisionEnter(const Collision& collision) {
     Show(distanceText, "C'mon, " + FormatWhole(Distance()) + "m is all you can do?");
     Show(crystalsText, CrystalLabel());
     Fall();
+    SettleBody();
     RefuseRevivesIfSpent();
 }
 
@@ -117,6 +122,8 @@ void DefeatManager::OnReviveAd() {
 void DefeatManager::Revive() {
     if (RagdollManager* ragdoll = RagdollManager::instance.get()) ragdoll->DisableRagdoll();
     isDead = false;
+    StopRoutine(drop_);
+    drop_ = {};
     ReleaseBody();
     revives += 1;
     RaiseEntry(OnDie, 1);
@@ -136,6 +143,34 @@ void DefeatManager::HoldBody() {
     rb->SetVelocity(Vector3(0.f));
     rb->SetAngularVelocity(Vector3(0.f));
     rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+}
+
+void DefeatManager::SettleBody() {
+    Rigidbody* rb = mov ? mov->rb.get() : nullptr;
+    if (!rb || !heldFrom_) return;
+    // The first solid surface straight below (the rider and its limbs are on the ray-ignoring layer; coins and
+    // other triggers are not ground). With nothing below, off the track's edge, the body stays where it is.
+    const Vector3 at = transform().position();
+    const auto hit = Physics::Raycast(at, {0.f, -1.f, 0.f}, Physics::kInfinity, RaycastOptions{.hitTriggers = false});
+    if (!hit) return;
+    const float restY = hit->point.y + groundOffset;
+    if (at.y > restY) drop_ = StartRoutine(DropTo(restY));
+}
+
+Routine DefeatManager::DropTo(float restY) {
+    const float g = std::abs(Physics::gravity().y);
+    float fall = 0.f;  // world units per second, downwards
+    for (;;) {
+        co_await NextFrame();
+        Rigidbody* rb = mov ? mov->rb.get() : nullptr;
+        if (!rb || !heldFrom_) co_return;
+        const float dt = Time::deltaTime();
+        fall += g * dt;
+        Vector3 p = transform().position();
+        p.y = std::max(restY, p.y - fall * dt);
+        rb->SetPosition(p);
+        if (p.y <= restY) co_return;
+    }
 }
 
 void DefeatManager::ReleaseBody() {

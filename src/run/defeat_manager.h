@@ -4,10 +4,12 @@
 //    kills (Die). Obstacle death: a contact with an "Obstacle" object at a forward (z) velocity of at most
 //    `diff` kills, whether or not the component is enabled.
 //  - A death stops the movement and holds the rider's body where it fell (no velocity, no steering tween left
-//    running, every axis frozen), so that nothing of the run counts on while the rider is dead; a revive releases the
-//    body at that place with the constraints it had. It throws the ragdoll, pauses the music, fills in the death texts and the results
-//    (which uploads the distance) and raises OnDie[0] two seconds of game time later, even if a revive came in
-//    between.
+//    running, every axis frozen), so that nothing of the run counts on while the rider is dead. A body killed
+//    in the air drops straight down (x and z kept, under gravity) until it is `groundOffset` above the first
+//    solid surface below it, and rests there; with nothing below it stays where it died. A revive releases the
+//    body where it is, with the constraints it had. A death throws the ragdoll, pauses the music, fills in the death texts
+//    and the results (which uploads the distance) and raises OnDie[0] two seconds of game time later, even if a revive
+//    came in between.
 //  - Up to three revives per run, for two saved "Crystals" or after a rewarded advertisement; each ends the
 //    ragdoll, raises OnDie[1], restarts the music and removes the "Obstacle" and then the "Decal" objects within
 //    `minDist` of the rider.
@@ -70,10 +72,15 @@ private:
     void ClearAround(const char* tag) const;
     void HoldBody();
     void ReleaseBody();
+    // Starts the drop of a held body that died above its resting height.
+    void SettleBody();
+    Routine DropTo(float restY);
     Routine RaiseDeathEventLater();
 
     // The body's constraints before the death's hold; set while it is held.
     std::optional<RigidbodyConstraints> heldFrom_;
+    // The drop of the held body, running until it rests or a revive stops it.
+    RoutineHandle drop_;
 };
 
 } // namespace pl

@@ -1,6 +1,7 @@
 #pragma once
 // UnderSlide: a trigger volume under an obstacle that the rider slides beneath. Each entry of a "Player"-tagged
-// collider scores 15 points as an "Underslide" and plays a finger snap; other colliders are ignored.
+// collider scores 15 points as an "Underslide" and plays a finger snap; other colliders, and a dead rider (its
+// DefeatManager's isDead), are ignored.
 #include "platform/core/component.h"
 
 namespace pl {

@@ -1,4 +1,5 @@
-// Trigger zones and underslides: every entry of a "Player"-tagged collider counts, other tags never do.
+// Trigger zones and underslides: every entry of a "Player"-tagged collider counts, other tags never do; a dead
+// rider scores no underslide (the zone itself still sees it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/store/save_store.h"
+#include "run/defeat_manager.h"
 #include "run/score_manager.h"
 #include "run/trigger_zone_script.h"
 #include "run/under_slide.h"
@@ -22,6 +24,7 @@ struct PassCase {
     const char* name;
     const char* tag;
     int counted;  // of two passes
+    bool dead = false;  // the rider's DefeatManager says it is dead
 };
 
 class TriggerPass : public ::testing::TestWithParam<PassCase> {};
@@ -49,6 +52,11 @@ TEST_P(TriggerPass, EachEntryOfThePlayerCountsAgain) {
         body = &rider.AddComponent<Rigidbody>();
         body->SetUseGravity(false);
         rider.AddComponent<SphereCollider>().SetRadius(0.5f);
+        if (c.dead) {
+            DefeatManager& def = rider.AddComponent<DefeatManager>();
+            def.SetEnabled(false);
+            def.isDead = true;
+        }
     });
     engine.LoadSceneNow(0);
     for (int pass = 0; pass < 2; ++pass) {
@@ -57,13 +65,15 @@ TEST_P(TriggerPass, EachEntryOfThePlayerCountsAgain) {
         for (int i = 0; i < 180; ++i) engine.Frame(1.f / 120.f);  // through and well past the zone
     }
     EXPECT_EQ(entered, c.counted);
-    EXPECT_EQ(score->underslides, c.counted);
-    EXPECT_FLOAT_EQ(score->score, 15.f * static_cast<float>(c.counted));
+    const int scored = c.dead ? 0 : c.counted;
+    EXPECT_EQ(score->underslides, scored);
+    EXPECT_FLOAT_EQ(score->score, 15.f * static_cast<float>(scored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerPass,
                          ::testing::Values(PassCase{"Player", "Player", 2}, PassCase{"Untagged", "Untagged", 0},
-                                           PassCase{"LowerCasePlayer", "player", 0}),
+                                           PassCase{"LowerCasePlayer", "player", 0},
+                                           PassCase{"DeadPlayer", "Player", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui.h"
+#include "run/coin_value.h"
 #include "run/defeat_manager.h"
 #include "run/movement.h"
 #include "run/score_manager.h"
@@ -117,8 +118,9 @@ protected:
     TricksManager* tricks = nullptr;
 };
 
-// A death holds the body and the run's counters for as long as the death screen waits; a revive releases the
-// rider where it fell and the distance goes on from there. A rider killed in the air does no tricks while dead
+// A death holds the body and the run's counters for as long as the death screen waits (a body killed in the
+// air drops straight onto the snow first, touching nothing on its way); a revive releases the rider where it
+// came to rest and the distance goes on from there. A rider killed in the air does no tricks while dead
 // nor before its movement is back (a flip begun then would kill it again at its first landing).
 TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
     enum class Death { LandingMidFlip, ObstacleInTheAir };
@@ -155,19 +157,32 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
             def->OnCollisionEnter(hit);
             ASSERT_TRUE(def->isDead);
         }
+        const Vector3 died = mov->transform().position();
+        const bool inTheAir = c.death == Death::ObstacleInTheAir;
+        // A coin on the way down: a falling dead rider must leave it where it is.
+        Ref<GameObject> coinBelow;
+        if (inTheAir) {
+            // The farthest coin ahead: one that no living rider has touched.
+            for (CoinValue* coin : engine.activeScene().FindObjectsOfType<CoinValue>())
+                if (!coinBelow || coin->transform().position().z > coinBelow->transform().position().z)
+                    coinBelow = &coin->gameObject();
+            ASSERT_TRUE(coinBelow);
+            coinBelow->transform().SetPosition(died - Vector3{0.f, 1.5f, 0.f});
+        }
         Frames(1);
         ScoreManager& sm = *ScoreManager::i;
         const float dist = sm.dist, coins = sm.coins, score = sm.score, speed = mov->playerSpeed;
         const int underslides = sm.underslides, birds = sm.birdsCatched,
                   flips = tricks->frontTricks + tricks->backTricks;
         const std::size_t uploads = LeaderboardManager::UploadLog().size();
-        const Vector3 fell = mov->transform().position();
 
-        // Ten seconds of the death screen, the finger roaming over it, up and down.
+        // Ten seconds of the death screen, the finger roaming over it, up and down. A body killed in the air
+        // is down on the snow within the first two.
         Move(400.f, 200.f);
         Frames(kPerSecond);
         Move(400.f, 500.f);
         Frames(kPerSecond);
+        const Vector3 fell = mov->transform().position();
         Move(400.f, 100.f);
         Frames(8 * kPerSecond);
         EXPECT_EQ(sm.dist, dist);
@@ -178,6 +193,16 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
         EXPECT_EQ(tricks->frontTricks + tricks->backTricks, flips) << "no tricks while dead";
         EXPECT_EQ(mov->playerSpeed, speed) << "no speed ramp while dead";
         EXPECT_LT(glm::distance(mov->transform().position(), fell), 1e-3f) << "the body rests where it fell";
+        EXPECT_NEAR(fell.x, died.x, 1e-3f) << "no sideways motion after the death";
+        EXPECT_NEAR(fell.z, died.z, 1e-3f) << "no forward motion after the death";
+        // The slope's surface under the body, and the body's height over it at a death.
+        const float snow = -fell.z * std::tan(scenes::run::kSlopePitch * kDeg2Rad);
+        EXPECT_NEAR(fell.y, snow + def->groundOffset, 0.25f) << "on the snow, from " << died.y;
+        if (inTheAir) {
+            EXPECT_GT(died.y, fell.y + 2.f) << "killed in the air";
+            ASSERT_TRUE(coinBelow);
+            EXPECT_FALSE(coinBelow->isMarkedForDestroy()) << "no coin picked up on the way down";
+        }
         EXPECT_EQ(LeaderboardManager::UploadLog().size(), uploads);
         EXPECT_TRUE(def->isDead);
 
@@ -194,6 +219,7 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
         EXPECT_EQ(def->revives, 1);
         EXPECT_EQ(Saves::LoadFloat("Crystals"), c.revive == Revive::Crystals ? 2.f : 4.f);
         EXPECT_NEAR(sm.dist, dist, 0.5f) << "released where it fell";
+        EXPECT_LT(glm::distance(mov->transform().position(), fell), 1.f) << "released where it came to rest";
         Down(640.f, 300.f);
         Frames(3 * kPerSecond);
         EXPECT_TRUE(mov->enabled());
