@@ -7,19 +7,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/ui_helpers.h"
 
 namespace pl {
-namespace {
-
-void SetShown(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void Show(const Ref<Text>& t, const std::string& s) {
-    if (t) t->text = s;
-}
-
-} // namespace
 
 void CabinManager::Start() {
     elderFound = Saves::LoadBool("ElderFound");
@@ -84,10 +74,10 @@ void CabinManager::GoToElderRoom() { ShowRooms(false); }
 
 void CabinManager::GetItemInfo() {
     if (const Items* row = Row(nextItem)) {
-        Show(itemName, row->name);
-        Show(itemPrice, FormatGeneral(row->price));
+        SetText(itemName, row->name);
+        SetText(itemPrice, FormatGeneral(row->price));
     }
-    Show(boostText, "x" + FormatGeneral(boostValue));
+    SetText(boostText, "x" + FormatGeneral(boostValue));
 }
 
 void CabinManager::CheckCompletion() {
@@ -108,14 +98,14 @@ void CabinManager::ShowRooms(bool yourRoom) {
 
 void CabinManager::ShowCoins() {
     const std::string text = FormatGeneral(coins);
-    Show(room1CoinsText, text);
-    Show(room2CoinsText, text);
+    SetText(room1CoinsText, text);
+    SetText(room2CoinsText, text);
 }
 
 void CabinManager::ShowCompleted() {
-    Show(itemName, "Completed!");
+    SetText(itemName, "Completed!");
     SetShown(buyButton, false);
-    Show(boostText, "x" + FormatGeneral(boostValue));
+    SetText(boostText, "x" + FormatGeneral(boostValue));
 }
 
 void CabinManager::SyncCoins() {

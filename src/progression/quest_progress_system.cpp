@@ -10,6 +10,7 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_helpers.h"
 #include "progression/quests_system.h"
 #include "run/better_rng.h"
 #include "run/defeat_manager.h"
@@ -20,10 +21,6 @@ namespace pl {
 namespace {
 
 constexpr int kSlots = 3;
-
-void SetText(const Ref<Text>& text, const std::string& value) {
-    if (text) text->text = value;
-}
 
 void Switch(const Ref<Text>& text, bool on) {
     if (text) text->SetEnabled(on);

@@ -8,6 +8,7 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_helpers.h"
 #include "progression/quest_reward_script.h"
 #include "run/better_rng.h"
 
@@ -21,10 +22,6 @@ constexpr double kShowDelaySeconds = 0.5;
 
 void StrikeThrough(const Ref<Text>& text) {
     if (text) text->text = StruckThrough(text->text);
-}
-
-void SetText(const Ref<Text>& text, const std::string& value) {
-    if (text) text->text = value;
 }
 
 }  // namespace

@@ -6,19 +6,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/ui_helpers.h"
 
 namespace pl {
-namespace {
-
-void SetShown(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void Show(const Ref<Text>& t, const std::string& s) {
-    if (t) t->text = s;
-}
-
-} // namespace
 
 void ShopManager::Start() {
     if (Saves::HasKey("Level")) {
@@ -30,8 +20,8 @@ void ShopManager::Start() {
     eqBrd = Saves::LoadInt("EquippedBoardId");
     totCoins = Saves::LoadFloat("Coins");
     totCrystals = Saves::LoadFloat("Crystals");
-    Show(coins, FormatWhole(totCoins));
-    Show(crystals, FormatWhole(totCrystals));
+    SetText(coins, FormatWhole(totCoins));
+    SetText(crystals, FormatWhole(totCrystals));
     SelectBoardItem(eqBrd);
     if (!Saves::HasKey("EquippedBoardId")) SetShown(buyButton, true);
     if (const ItemProperties* board = Board(eqBrd, "saving the equipped board's effects")) SaveEffects(*board);
@@ -74,10 +64,10 @@ void ShopManager::SelectBoardItem(int id) {
         Log::Error("ShopManager: no model for board " + std::to_string(id));
     }
 
-    Show(name, board->name);
-    Show(price, FormatGeneral(board->price));
-    Show(maxSpeedText, "Max Start Speed: " + FormatGeneral(board->maxSpeed));
-    Show(scoreBoostText, "Score Boost: +" + FormatGeneral(board->scoreBonus) + "%");
+    SetText(name, board->name);
+    SetText(price, FormatGeneral(board->price));
+    SetText(maxSpeedText, "Max Start Speed: " + FormatGeneral(board->maxSpeed));
+    SetText(scoreBoostText, "Score Boost: +" + FormatGeneral(board->scoreBonus) + "%");
 }
 
 void ShopManager::BuyBoard() {
@@ -89,7 +79,7 @@ void ShopManager::BuyBoard() {
     Saves::SaveFloat("Coins", totCoins);
     SetShown(buyButton, false);
     SetShown(equipButton, true);
-    Show(coins, FormatWhole(totCoins));
+    SetText(coins, FormatWhole(totCoins));
 }
 
 void ShopManager::EquipBoard() {

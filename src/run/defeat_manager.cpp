@@ -16,6 +16,7 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_helpers.h"
 #include "run/audio_manager.h"
 #include "run/movement.h"
 #include "run/ragdoll_manager.h"
@@ -28,9 +29,6 @@ namespace {
 constexpr int kMaxRevives = 3;
 constexpr float kRevivePrice = 2.f;
 
-void Show(const Ref<Text>& t, const std::string& s) {
-    if (t) t->text = s;
-}
 float Distance() { return ScoreManager::i ? ScoreManager::i->dist : 0.f; }
 std::string CrystalLabel() { return FormatGeneral(Saves::LoadFloat("Crystals")) + "/2"; }
 
@@ -51,8 +49,8 @@ void DefeatManager::Update() {
 void DefeatManager::Die() {
     if (isDead) return;
     EventLog::Emit("death", {{"cause", "landing"}, {"dist", Distance()}});
-    Show(crystalsText, CrystalLabel());
-    Show(distanceText, "C'mon, " + FormatGeneral(Distance()) + " is all you can do?");
+    SetText(crystalsText, CrystalLabel());
+    SetText(distanceText, "C'mon, " + FormatGeneral(Distance()) + " is all you can do?");
     Fall();
     // Onto the ground straight below, if that is "Ground".
     const Vector3 origin = transform().position();
@@ -68,8 +66,8 @@ void DefeatManager::OnCollisionEnter(const Collision& collision) {
     if (!mov || !mov->rb || isDead) return;
     if (!(mov->rb->velocity().z <= diff)) return;
     EventLog::Emit("death", {{"cause", "obstacle"}, {"dist", Distance()}});
-    Show(distanceText, "C'mon, " + FormatWhole(Distance()) + "m is all you can do?");
-    Show(crystalsText, CrystalLabel());
+    SetText(distanceText, "C'mon, " + FormatWhole(Distance()) + "m is all you can do?");
+    SetText(crystalsText, CrystalLabel());
     Fall();
     SettleBody();
     RefuseRevivesIfSpent();

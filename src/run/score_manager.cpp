@@ -7,13 +7,11 @@
 #include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/ui_helpers.h"
 #include "run/movement.h"
 
 namespace pl {
 namespace {
-void Show(const Ref<Text>& t, const std::string& s) {
-    if (t) t->text = s;
-}
 void Restart(const Ref<ClipPlayer>& p) {
     if (!p) return;
     p->Stop();
@@ -42,9 +40,9 @@ void ScoreManager::GiveScore(float scoreToGive, const std::string& trickName) {
     if (RiderDown()) return;
     const float add = scoreBooster * scoreToGive;
     score += add;
-    Show(scoreToGiveText, "+" + FormatWhole(add));
-    Show(trickNameText, trickName);
-    Show(totScoreText, FormatWhole(score));
+    SetText(scoreToGiveText, "+" + FormatWhole(add));
+    SetText(trickNameText, trickName);
+    SetText(totScoreText, FormatWhole(score));
     Restart(scoreUi);
     if (trickName == "Underslide") underslides += 1;
 }
@@ -54,13 +52,13 @@ void ScoreManager::GiveCoins() {
     coins += 1.f;
     EventLog::Emit("coin", {{"value", 1}});
     Restart(coinUi);
-    Show(coinsText, FormatWhole(coins));
+    SetText(coinsText, FormatWhole(coins));
 }
 
 void ScoreManager::LoadResults() {
-    Show(finalScore, FormatWhole(score));
-    Show(finalDistance, FormatWhole(dist) + "m");
-    Show(finalCoins, FormatWhole(coins));
+    SetText(finalScore, FormatWhole(score));
+    SetText(finalDistance, FormatWhole(dist) + "m");
+    SetText(finalCoins, FormatWhole(coins));
     const int metres = RoundToInt(dist);
     const std::string name = Saves::LoadString("Name");
     if (leaderboard) leaderboard->UploadEntry(metres, name);
@@ -68,7 +66,7 @@ void ScoreManager::LoadResults() {
 
 void ScoreManager::DoubleCoins() {
     coins *= 2.f;
-    Show(finalCoins, FormatWhole(coins));
+    SetText(finalCoins, FormatWhole(coins));
 }
 
 void ScoreManager::SaveResults() {
