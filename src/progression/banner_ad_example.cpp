@@ -1,5 +1,6 @@
 #include "progression/banner_ad_example.h"
 
+#include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"
 
@@ -13,9 +14,7 @@ void BannerAdExample::Start() {
 void BannerAdExample::LoadBanner() {
     Ref<BannerAdExample> self(this);
     BannerLoadOptions o;
-    o.loadCallback = [self] {
-        if (self) self->OnBannerLoaded();
-    };
+    o.loadCallback = Bind(self, &BannerAdExample::OnBannerLoaded);
     o.errorCallback = [self](const std::string& message) {
         if (self) self->OnBannerError(message);
     };

@@ -1,5 +1,6 @@
 #include "scenes/ads_pieces.h"
 
+#include "platform/core/event.h"
 #include "platform/services/ads_config.h"
 #include "progression/ads_initializer.h"
 #include "progression/banner_ad_example.h"
@@ -58,9 +59,7 @@ FreeCoinsScript& BuildFreeCoinsOffer(Scene& s, GameObject& parent, float coinsTo
     RewardedAdsButton& ads = offer.AddComponent<RewardedAdsButton>();
     ads.scope = "free coins";
     const Ref<FreeCoinsScript> grant(&free);
-    ads.OnFreeCoins.AddListener([grant] {
-        if (grant) grant->OnRewardedCoins();
-    });
+    ads.OnFreeCoins.AddListener(Bind(grant, &FreeCoinsScript::OnRewardedCoins));
 
     Button& watch = kit::TextButton(s, "FreeCoinsButton", offer, {0.5f, 0.f}, {220.f, 46.f}, "Watch an ad", kButton,
                                     {0.f, 10.f});

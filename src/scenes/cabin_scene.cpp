@@ -12,6 +12,7 @@
 
 #include "lobby/scene_loader.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builder.h"
@@ -378,9 +379,7 @@ void BuildYourRoomUi(Scene& s, GameObject& ui, CabinManager& cabin, SceneLoader&
     price.alignment = TextAnchor::MiddleLeft;
     price.bold = true;
     Ref<CabinManager> cm(&cabin);
-    buy.onClick.AddListener([cm] {
-        if (cm) cm->BuyItem();
-    });
+    buy.onClick.AddListener(Bind(cm, &CabinManager::BuyItem));
     cabin.itemName = &itemName;
     cabin.itemPrice = &price;
     cabin.buyButton = &buyObj;
@@ -388,9 +387,7 @@ void BuildYourRoomUi(Scene& s, GameObject& ui, CabinManager& cabin, SceneLoader&
     // The way to the elder's room, and on it the quest board's badge once the elder has been met.
     Button& toElder = kit::TextButton(s, "ToElderRoomButton", room1, {1.f, 0.f}, {280.f, 60.f}, "Elder's room >",
                                       kRoomButton, {-24.f, 24.f});
-    toElder.onClick.AddListener([cm] {
-        if (cm) cm->GoToElderRoom();
-    });
+    toElder.onClick.AddListener(Bind(cm, &CabinManager::GoToElderRoom));
     Image& badge =
         kit::Panel(s, "QuestBoardBadge", toElder.gameObject(), {0.5f, 1.f}, {190.f, 36.f}, kGold, {0.f, 32.f});
     badge.sprite = "panel";
@@ -398,16 +395,12 @@ void BuildYourRoomUi(Scene& s, GameObject& ui, CabinManager& cabin, SceneLoader&
         Caption(s, "QuestBoardBadgeText", badge.gameObject(), {0.5f, 0.5f}, {190.f, 36.f}, "Quest board", 22.f, kPanel);
     badgeText.bold = true;
     badgeText.wrap = false;
-    badge.gameObject().AddComponent<Button>().onClick.AddListener([cm] {
-        if (cm) cm->GoToElderRoom();
-    });
+    badge.gameObject().AddComponent<Button>().onClick.AddListener(Bind(cm, &CabinManager::GoToElderRoom));
     badge.gameObject().SetActive(false);
 
     Button& back = kit::TextButton(s, "BackButton", room1, {0.f, 1.f}, {180.f, 60.f}, "< Lobby", kBack, {24.f, -20.f});
     Ref<SceneLoader> load(&loader);
-    back.onClick.AddListener([load] {
-        if (load) load->StartLoadingScene();
-    });
+    back.onClick.AddListener(Bind(load, &SceneLoader::StartLoadingScene));
 
     cabin.room1UI = &room1;
     cabin.next1Button = &toElder.gameObject();
@@ -439,9 +432,7 @@ void WireElderRoom(Scene& s, GameObject& ui, GameObject& elderRoom, CabinManager
         back = &kit::TextButton(s, "ToYourRoomButton", *room2, {0.f, 1.f}, {220.f, 60.f}, "< Your room", kRoomButton,
                                 {24.f, -20.f});
     Ref<CabinManager> cm(&cabin);
-    back->onClick.AddListener([cm] {
-        if (cm) cm->GoToYourRoom();
-    });
+    back->onClick.AddListener(Bind(cm, &CabinManager::GoToYourRoom));
 
     cabin.room2Cam = cam;
     cabin.room2UI = room2;

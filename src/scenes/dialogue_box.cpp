@@ -1,6 +1,7 @@
 #include "scenes/dialogue_box.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "progression/dialogue_system.h"
 #include "scenes/kit.h"
 #include "scenes/sound_bank.h"
@@ -41,9 +42,7 @@ DialogueSystem& BuildDialogueBox(Scene& s, GameObject& canvas, const std::string
     d.box = &box;
 
     Ref<DialogueSystem> dialogue(&d);
-    const auto next = [dialogue] {
-        if (dialogue) dialogue->NextLine();
-    };
+    const auto next = Bind(dialogue, &DialogueSystem::NextLine);
     box.AddComponent<Button>().onClick.AddListener(next);
     Button& nextButton = kit::TextButton(s, name + "NextButton", box, {1.f, 0.f}, {160.f, 56.f}, "Next", kNext,
                                          {-20.f, 16.f});

@@ -5,6 +5,7 @@
 #include "lobby/framerate_cap.h"
 #include "lobby/scene_loader.h"
 #include "online/remote_config_manager.h"
+#include "platform/core/event.h"
 #include "progression/rewarded_ads_button.h"
 #include "scenes/ads_pieces.h"
 #include "platform/render/mesh_builder.h"
@@ -126,12 +127,8 @@ void BuildIntroScene(Scene& s) {
     Ref<GameObject> p(&namePanel);
     Ref<TextInput> in(&input);
     Ref<GameObject> status(&pill.gameObject());
-    intro.onIntroOver.AddListener([n] {
-        if (n) n->CheckName();
-    });
-    names.OnHasName.AddListener([l] {
-        if (l) l->StartLoadingScene();
-    });
+    intro.onIntroOver.AddListener(Bind(n, &NameInputScript::CheckName));
+    names.OnHasName.AddListener(Bind(l, &SceneLoader::StartLoadingScene));
     names.OnNeedName.AddListener([p, in, status] {
         if (status) status->SetActive(false);
         if (p) p->SetActive(true);
@@ -150,9 +147,7 @@ void BuildIntroScene(Scene& s) {
         if (offerRef) offerRef->SetActive(false);
         if (l) l->StartLoadingScene();
     });
-    ok.onClick.AddListener([n] {
-        if (n) n->ConfirmName();
-    });
+    ok.onClick.AddListener(Bind(n, &NameInputScript::ConfirmName));
 }
 
 } // namespace pl::scenes

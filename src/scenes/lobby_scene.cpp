@@ -15,6 +15,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
 #include "platform/core/time.h"
 #include "platform/press/scene_press.h"
 #include "platform/physics/box_collider.h"
@@ -264,9 +265,7 @@ void BuildLobbyScene(Scene& s) {
     click.OnClick.AddListener([leaveFor] { leaveFor(kCabin); });
 
     Ref<LobbyManager> lm(&lobby);
-    play.onClick.AddListener([lm] {
-        if (lm) lm->OnClickPlay();
-    });
+    play.onClick.AddListener(Bind(lm, &LobbyManager::OnClickPlay));
     auto going = std::make_shared<bool>(false);
     go.onClick.AddListener([lm, leaveVia, going] {
         if (*going) return;  // the run is already on its way

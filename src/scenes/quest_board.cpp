@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "progression/dialogue_system.h"
@@ -206,9 +207,7 @@ void BuildQuestBoard(Scene& s, GameObject& parent, GameObject* dialogueParent) {
     qs.crystal = kCrystalSprite;
     qs.isCabin = true;
     Ref<QuestsSystem> qsRef(&qs);
-    check.onClick.AddListener([qsRef] {
-        if (qsRef) qsRef->CheckDayQuests();
-    });
+    check.onClick.AddListener(Bind(qsRef, &QuestsSystem::CheckDayQuests));
 
     BuildRewardBag(s, *ui, board);
     // The elder's lines for a new day's draw and for a claim; created last so that they draw over the board.

@@ -7,6 +7,7 @@
 #include "lobby/settings_manager.h"
 #include "lobby/url_opener.h"
 #include "platform/anim/clip_player.h"
+#include "platform/core/event.h"
 #include "platform/core/format.h"
 #include "platform/ui/toggle.h"
 #include "scenes/kit.h"
@@ -123,9 +124,7 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
         });
     }
     Slider& scale = SettingSlider(s, "ScaleSlider", panel, rows[1], "Render scale", 0.1f, 2.f, false, Fixed2);
-    scale.onValueChanged.AddListener([sm] {
-        if (sm) sm->CustomQuality();
-    });
+    scale.onValueChanged.AddListener(Bind(sm, &SettingsManager::CustomQuality));
 
     Caption(s, "ShadowsLabel", panel, rows[2], kLabelX, kLabelW, "Shadows", TextAnchor::MiddleLeft, Color::white());
     Image& box = kit::Panel(s, "ShadowsToggle", panel, {0.f, rows[2]}, {44.f, 44.f}, kTrack, {kControlX, 0.f});
@@ -143,9 +142,7 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
 
     Slider& shadowRes = SettingSlider(s, "ShadowResSlider", panel, rows[3], "Shadow detail", 1.f, 5.f, true, ShadowMap);
     shadowRes.SetValue(4.f);
-    shadowRes.onValueChanged.AddListener([sm] {
-        if (sm) sm->ManageShadowResolution();
-    });
+    shadowRes.onValueChanged.AddListener(Bind(sm, &SettingsManager::ManageShadowResolution));
     Slider& strafe = SettingSlider(s, "StrafeSlider", panel, rows[4], "Steering", 10.f, 150.f, true, Whole);
     Slider& swipe = SettingSlider(s, "SwipeSlider", panel, rows[5], "Swipe length", 20.f, 300.f, true,
                                   [](float v) { return FormatWhole(v) + " px"; });
@@ -160,9 +157,7 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
     URLOpener& link = privacy.gameObject().AddComponent<URLOpener>();
     link.url = kPrivacyURL;
     Ref<URLOpener> linkRef(&link);
-    privacy.onClick.AddListener([linkRef] {
-        if (linkRef) linkRef->OpenURL();
-    });
+    privacy.onClick.AddListener(Bind(linkRef, &URLOpener::OpenURL));
 
     // Opening fades the dimming layer in and lifts the panel into place.
     ClipPlayer& player = screen.AddComponent<ClipPlayer>();

@@ -7,6 +7,7 @@
 #include "lobby/scene_loader.h"
 #include "platform/anim/clip_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/render_settings.h"
@@ -191,12 +192,8 @@ void BuildInfo(Scene& s, GameObject& ui, ShopManager& shop) {
     Button& buy = kit::TextButton(s, "BuyButton", info, {0.5f, 0.f}, {240.f, 70.f}, "Buy", kBuy, {0.f, 70.f});
     Button& equip = kit::TextButton(s, "EquipButton", info, {0.5f, 0.f}, {240.f, 70.f}, "Equip", kEquip, {0.f, 70.f});
     Ref<ShopManager> sm(&shop);
-    buy.onClick.AddListener([sm] {
-        if (sm) sm->BuyBoard();
-    });
-    equip.onClick.AddListener([sm] {
-        if (sm) sm->EquipBoard();
-    });
+    buy.onClick.AddListener(Bind(sm, &ShopManager::BuyBoard));
+    equip.onClick.AddListener(Bind(sm, &ShopManager::EquipBoard));
     buy.gameObject().SetActive(false);
     equip.gameObject().SetActive(false);
 
@@ -249,9 +246,7 @@ void BuildShopScene(Scene& s) {
         .bold = true;
     Button& back = kit::TextButton(s, "BackButton", ui, {0.f, 1.f}, {180.f, 60.f}, "< Lobby", kBack, {24.f, -20.f});
     Ref<SceneLoader> load(&loader);
-    back.onClick.AddListener([load] {
-        if (load) load->StartLoadingScene();
-    });
+    back.onClick.AddListener(Bind(load, &SceneLoader::StartLoadingScene));
     BuildBalances(s, ui, shop);
     BuildBoardList(s, ui, shop, table);
     BuildInfo(s, ui, shop);

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/core/object.h"
 
 namespace pl {
 
@@ -30,6 +33,16 @@ public:
 private:
     std::vector<Listener> listeners_;
 };
+
+// A listener that calls `op` on `target` while the target exists and does nothing once it is gone: the usual
+// binding of scene data, `buy.onClick.AddListener(Bind(shop, &ShopManager::BuyBoard))`.
+template <class T, class R, class U>
+    requires std::is_base_of_v<U, T>
+[[nodiscard]] EventList::Listener Bind(const Ref<T>& target, R (U::*op)()) {
+    return [target, op] {
+        if (T* t = target.get()) (t->*op)();
+    };
+}
 
 template <class... Args>
 class Event;

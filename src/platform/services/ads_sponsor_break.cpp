@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/event.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -56,9 +57,7 @@ AdsSponsorBreak& AdsSponsorBreak::Create(Scene& s, float seconds, const Look& lo
     cardImage.color = kCard;
     cardImage.sprite = "panel";
     Ref<AdsSponsorBreak> self(&brk);
-    card.AddComponent<Button>().onClick.AddListener([self] {
-        if (self) self->Click();
-    });
+    card.AddComponent<Button>().onClick.AddListener(Bind(self, &AdsSponsorBreak::Click));
 
     Text& title = Label(s, "SponsorBreakTitle", card, {0.5f, 1.f}, {660.f, 50.f},
                         look.testMode ? "SPONSOR BREAK - TEST" : "SPONSOR BREAK", 30.f, kMuted, {0.f, -40.f});
@@ -73,9 +72,7 @@ AdsSponsorBreak& AdsSponsorBreak::Create(Scene& s, float seconds, const Look& lo
     GameObject& skip = Ui(s, "SponsorSkipButton", card, {0.5f, 0.f}, {300.f, 60.f}, {0.f, 55.f});
     skip.AddComponent<Image>().color = kSkip;
     Label(s, "SponsorSkipButtonLabel", skip, {0.5f, 0.5f}, {300.f, 60.f}, "Skip (no reward)", 26.f, Color::white());
-    skip.AddComponent<Button>().onClick.AddListener([self] {
-        if (self) self->Skip();
-    });
+    skip.AddComponent<Button>().onClick.AddListener(Bind(self, &AdsSponsorBreak::Skip));
 
     brk.ShowCountdown();
     return brk;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "lobby/script_reenabler.h"
+#include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/ui/event_trigger.h"
@@ -103,10 +104,10 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
     defeat.revText = &noneLeft.gameObject();
 
     Ref<DefeatManager> def(&defeat);
-    crystals.onPointerClick.AddListener([def] { if (def) def->OnReviveCrystals(); });
+    crystals.onPointerClick.AddListener(Bind(def, &DefeatManager::OnReviveCrystals));
     // The ad revive: a rewarded advertisement watched to the end raises the button's revive list.
     RewardedAdsButton& rewarded = ad.gameObject().AddComponent<RewardedAdsButton>();
-    rewarded.OnRevive.AddListener([def] { if (def) def->OnReviveAd(); });
+    rewarded.OnRevive.AddListener(Bind(def, &DefeatManager::OnReviveAd));
     AddAdsInitializer(s, &rewarded, nullptr);
     Ref<RewardedAdsButton> rewardedRef(&rewarded);
     ad.onPointerClick.AddListener([rewardedRef] { if (rewardedRef) ShowRewardedAd(*rewardedRef, "revive"); });
@@ -133,12 +134,12 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
     Ref<GameObject> camRef(&dieCam);
     Ref<TricksManager> tricks(parts.tricks);
     defeat.OnDie.resize(2);
-    defeat.OnDie[0].AddListener([hooks] { if (hooks) hooks->TriggerRevive(); });
-    defeat.OnDie[0].AddListener([hooks] { if (hooks) hooks->TriggerCam(); });
+    defeat.OnDie[0].AddListener(Bind(hooks, &DisableCam::TriggerRevive));
+    defeat.OnDie[0].AddListener(Bind(hooks, &DisableCam::TriggerCam));
     defeat.OnDie[1].AddListener([screenRef] { if (screenRef) screenRef->SetActive(false); });
     defeat.OnDie[1].AddListener([camRef] { if (camRef) camRef->SetActive(false); });
-    defeat.OnDie[1].AddListener([tricks] { if (tricks) tricks->DisableCam(); });
-    defeat.OnDie[1].AddListener([reenablerRef] { if (reenablerRef) reenablerRef->Reenable(); });
+    defeat.OnDie[1].AddListener(Bind(tricks, &TricksManager::DisableCam));
+    defeat.OnDie[1].AddListener(Bind(reenablerRef, &ScriptReenabler::Reenable));
 
     noneLeft.gameObject().SetActive(false);
     screen.SetActive(false);

@@ -17,6 +17,7 @@
 #include "daycycle/weight_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/render/mesh_builder.h"
@@ -94,7 +95,7 @@ AnimationClip FlightClip(const Ref<BirdBehaviour>& bird) {
     }
     clip.AddCurve("WingL", AnimProperty::LocalEulerZ, left, Interpolation::Smooth);
     clip.AddCurve("WingR", AnimProperty::LocalEulerZ, right, Interpolation::Smooth);
-    clip.AddEvent(BirdBehaviour::kFlightSeconds, [bird] { if (bird) bird->Disappear(); });
+    clip.AddEvent(BirdBehaviour::kFlightSeconds, Bind(bird, &BirdBehaviour::Disappear));
     return clip;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/anim/clip_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -147,9 +148,7 @@ void BuildLevelBar(Scene& s, RunParts& parts) {
                       },
                       {{0.f, 0.f}, {kEntranceSeconds, kCard.a}});
     Ref<LevelManager> lm(&level);
-    in.AddEvent(kEntranceSeconds + kFillDelay, [lm] {
-        if (lm) lm->StartUpdate();
-    });
+    in.AddEvent(kEntranceSeconds + kFillDelay, Bind(lm, &LevelManager::StartUpdate));
     ClipPlayer& player = panel.AddComponent<ClipPlayer>();
     player.AddClip(std::move(in));
     player.playAutomatically = true;

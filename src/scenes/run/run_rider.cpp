@@ -3,6 +3,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/anim/animator.h"
+#include "platform/core/event.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/raycast.h"
@@ -249,8 +250,8 @@ void BuildRider(Scene& s, RunParts& parts) {
     Ref<FlowStateScript> flowRef(&flow);
     for (AnimationClip* clip : {&front, &back}) {
         EventList& end = clip->AddEvent(kFlipSeconds);
-        end.AddListener([hooksRef] { if (hooksRef) hooksRef->DisTrickCam(); });
-        end.AddListener([tricksRef] { if (tricksRef) tricksRef->DisableCam(); });
+        end.AddListener(Bind(hooksRef, &DisableCam::DisTrickCam));
+        end.AddListener(Bind(tricksRef, &TricksManager::DisableCam));
         end.AddListener([flowRef] { if (flowRef) flowRef->FillBar(40.f); });
     }
     anim.AddState(kFlipForward, std::move(front), kIdle);
