@@ -30,7 +30,8 @@ constexpr int kMaxRevives = 3;
 constexpr float kRevivePrice = 2.f;
 
 float Distance() { return ScoreManager::i ? ScoreManager::i->dist : 0.f; }
-std::string CrystalLabel() { return FormatGeneral(Saves::LoadFloat("Crystals")) + "/2"; }
+// The crystals the player has, over the price of a revive: "3/2".
+std::string CrystalLabel() { return FormatGeneral(Saves::LoadFloat("Crystals")) + "/" + FormatGeneral(kRevivePrice); }
 
 void RaiseEntry(const std::vector<EventList>& lists, std::size_t index) {
     if (index < lists.size()) lists[index].Invoke();

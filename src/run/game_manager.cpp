@@ -9,6 +9,11 @@
 #include "run/audio_manager.h"
 
 namespace pl {
+namespace {
+// Without a finger down the game slows: each frame the time scale falls by this times the frame's game time,
+// an exponential slow-down towards a standstill.
+constexpr float kSlowDownPerSecond = 4.f;
+} // namespace
 
 void GameManager::Awake() { (void)ClaimSingleton(i, *this); }
 
@@ -26,7 +31,7 @@ void GameManager::Update() {
     } else {
         const float t = Time::timeScale();
         if (t <= 0.f) return;
-        Time::SetTimeScale(std::max(0.f, t - 4.f * Time::deltaTime()));
+        Time::SetTimeScale(std::max(0.f, t - kSlowDownPerSecond * Time::deltaTime()));
     }
     if (AudioManager::Instance && AudioManager::Instance->musicSource)
         AudioManager::Instance->musicSource->SetPitch(Time::timeScale());

@@ -16,6 +16,17 @@
 namespace pl {
 namespace {
 const RaycastOptions kSolid{.hitTriggers = false};
+// Steering away from the current line costs forward speed: per second, the sideways distance (world units) to
+// the touched point divided by this.
+constexpr float kSteerCostDistance = 5.f;
+// The sliding sound's volume is the sideways distance (plus a little) divided by this.
+constexpr float kSledVolumeDistance = 12.f;
+// The steering target is held between the slope's edges (world x).
+constexpr float kSlopeLeftEdge = -11.5f;
+constexpr float kSlopeRightEdge = 13.f;
+// In the air the steering tween lasts this many times longer, and the body turns this many times less.
+constexpr float kAirSteerSlowdown = 15.f;
+constexpr float kAirYawDivisor = 5.f;
 } // namespace
 
 void Movement::OnEnable() {
@@ -43,13 +54,13 @@ void Movement::Update() {
     const float side = pos.x - x;
 
     // 1. Steering away from the current line costs speed.
-    playerSpeed += dt * (std::abs(side) / -5.f);
+    playerSpeed -= dt * (std::abs(side) / kSteerCostDistance);
 
     // 2. Turn the visible body towards the touched point.
     if (player) player->SetRotation(Euler(0.f, side * ammount + 90.f, 0.f));
 
     // 3. The sliding sound grows with the sideways distance.
-    if (sled) sled->SetVolume(std::abs(side + 0.2f) / 12.f);
+    if (sled) sled->SetVolume(std::abs(side + 0.2f) / kSledVolumeDistance);
 
     // 4. Ground test, against every solid collider whatever its tag (coins' and underslides' triggers are not
     // ground: a rider flipping low over a coin row must not count as landed).
@@ -67,15 +78,15 @@ void Movement::Update() {
     }
 
     // 6. Steer: a fresh tween every frame towards the touched x, held on the slope.
-    if (!sps && rb) Tween::MoveX(*rb, std::clamp(pos.x, -11.5f, 13.f), speed * dt);
+    if (!sps && rb) Tween::MoveX(*rb, std::clamp(pos.x, kSlopeLeftEdge, kSlopeRightEdge), speed * dt);
 
     // 7. Values for the next frame.
     if (grounded) {
         speed = lastSpeed;
         ammount = ammountAirborne;
     } else {
-        speed = lastSpeed * 15.f;
-        ammount = ammountAirborne / 5.f;
+        speed = lastSpeed * kAirSteerSlowdown;
+        ammount = ammountAirborne / kAirYawDivisor;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "daycycle/day_manager.h"
 #include "daycycle/day_night_cycle_manager.h"
+#include "lobby/banner_timer.h"
 #include "lobby/click_event_register.h"
 #include "lobby/event_tab.h"
 #include "lobby/framerate_cap.h"
@@ -40,16 +41,6 @@ const Color kSky{0.58f, 0.74f, 0.92f, 1.f};
 const Color kIce{0.9f, 0.96f, 1.f, 1.f};
 const Color kGold{1.f, 0.85f, 0.2f, 1.f};
 const Color kCrystal{0.6f, 0.85f, 1.f, 1.f};
-
-// Takes a new day's banner away after a few seconds.
-class BannerTimer : public Component {
-public:
-    float left = 3.f;
-    void Update() override {
-        left -= Time::deltaTime();
-        if (left <= 0.f) Destroy(gameObject());
-    }
-};
 
 // A clip on `player` under `name` that drives `set` from `from` to `to` over `seconds`.
 void AddFade(ClipPlayer& player, const std::string& name, float seconds, const Ref<Object>& owner,
