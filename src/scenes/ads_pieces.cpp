@@ -44,11 +44,22 @@ FreeCoinsScript& BuildFreeCoinsOffer(Scene& s, GameObject& parent, float coinsTo
     Image& card = kit::Panel(s, "FreeCoinsOffer", parent, anchor, {260.f, 150.f}, kCard, offset);
     card.sprite = "panel";
     GameObject& offer = card.gameObject();
-    Text& caption = kit::Label(s, "FreeCoinsCaption", offer, {0.5f, 1.f}, {240.f, 36.f}, "FREE COINS", 24.f,
-                               Color::white(), {0.f, -8.f});
+    Text& caption = kit::Label(s, "FreeCoinsCaption", offer,
+                               {.anchor = {0.5f, 1.f},
+                                .size = {240.f, 36.f},
+                                .text = "FREE COINS",
+                                .fontSize = 24.f,
+                                .color = Color::white(),
+                                .offset = {0.f, -8.f}});
     caption.bold = true;
     caption.raycastTarget = false;
-    Text& amount = kit::Label(s, "FreeCoinsAmount", offer, {0.5f, 0.5f}, {240.f, 44.f}, "", 36.f, kGold, {0.f, 8.f});
+    Text& amount = kit::Label(s, "FreeCoinsAmount", offer,
+                              {.anchor = {0.5f, 0.5f},
+                               .size = {240.f, 44.f},
+                               .text = "",
+                               .fontSize = 36.f,
+                               .color = kGold,
+                               .offset = {0.f, 8.f}});
     amount.bold = true;
     amount.raycastTarget = false;
 

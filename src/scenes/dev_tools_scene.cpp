@@ -41,9 +41,15 @@ void BuildDevToolsScene(Scene& s) {
     Image& panel = kit::Panel(s, "DevToolsPanel", ui, {0.5f, 0.5f}, {620.f, 380.f}, kPanel);
     panel.sprite = "panel";
     GameObject& p = panel.gameObject();
-    kit::Label(s, "DevToolsTitle", p, {0.5f, 0.85f}, {580.f, 56.f}, "Developer tools", 40.f).raycastTarget = false;
-    kit::Label(s, "DevToolsNote", p, {0.5f, 0.67f}, {580.f, 40.f}, "Each tool goes on to the lobby.", 24.f,
-               {0.8f, 0.85f, 0.95f, 1.f})
+    kit::Label(s, "DevToolsTitle", p,
+               {.anchor = {0.5f, 0.85f}, .size = {580.f, 56.f}, .text = "Developer tools", .fontSize = 40.f})
+        .raycastTarget = false;
+    kit::Label(s, "DevToolsNote", p,
+               {.anchor = {0.5f, 0.67f},
+                .size = {580.f, 40.f},
+                .text = "Each tool goes on to the lobby.",
+                .fontSize = 24.f,
+                .color = {0.8f, 0.85f, 0.95f, 1.f}})
         .raycastTarget = false;
     Button& wipeButton =
         kit::TextButton(s, "WipeSavesButton", p, {0.5f, 0.42f}, {420.f, 70.f}, "Wipe all saves", kDanger);

@@ -21,12 +21,23 @@ DialogueSystem& BuildDialogueBox(Scene& s, GameObject& canvas, const std::string
     panel.sprite = "panel";
     GameObject& box = panel.gameObject();
 
-    Text& speaker = kit::Label(s, name + "Speaker", box, {0.f, 1.f}, {400.f, 44.f}, lines.speaker, 28.f, kSpeaker,
-                               {30.f, -12.f});
+    Text& speaker = kit::Label(s, name + "Speaker", box,
+                               {.anchor = {0.f, 1.f},
+                                .size = {400.f, 44.f},
+                                .text = lines.speaker,
+                                .fontSize = 28.f,
+                                .color = kSpeaker,
+                                .offset = {30.f, -12.f}});
     speaker.alignment = TextAnchor::MiddleLeft;
     speaker.bold = true;
     speaker.raycastTarget = false;
-    Text& text = kit::Label(s, name + "Text", box, {0.5f, 0.5f}, {920.f, 90.f}, "", 30.f, kLine, {0.f, 2.f});
+    Text& text = kit::Label(s, name + "Text", box,
+                            {.anchor = {0.5f, 0.5f},
+                             .size = {920.f, 90.f},
+                             .text = "",
+                             .fontSize = 30.f,
+                             .color = kLine,
+                             .offset = {0.f, 2.f}});
     text.alignment = TextAnchor::UpperLeft;
     text.raycastTarget = false;
 

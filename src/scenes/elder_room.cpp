@@ -205,25 +205,43 @@ void BuildUi(Scene& s, GameObject& parent) {
     Image& coinsBack = kit::Panel(s, "ElderRoomBalance", ui, {1.f, 1.f}, {200.f, 96.f}, kUiPanel, {-24.f, -16.f});
     coinsBack.sprite = "panel";
     coinsBack.raycastTarget = false;
-    Text& title = kit::Label(s, "ElderRoomTitle", titleBack.gameObject(), {0.5f, 0.5f}, {460.f, 60.f},
-                             "THE ELDER'S ROOM", 40.f, kUiTitle);
+    Text& title = kit::Label(s, "ElderRoomTitle", titleBack.gameObject(),
+                             {.anchor = {0.5f, 0.5f},
+                              .size = {460.f, 60.f},
+                              .text = "THE ELDER'S ROOM",
+                              .fontSize = 40.f,
+                              .color = kUiTitle});
     title.bold = true;
     title.raycastTarget = false;
-    Text& coinsCaption = kit::Label(s, "ElderRoomCoinsLabel", ui, {1.f, 1.f}, {200.f, 40.f}, "Coins", 26.f, kUiGold,
-                                    {-24.f, -20.f});
+    Text& coinsCaption = kit::Label(s, "ElderRoomCoinsLabel", ui,
+                                    {.anchor = {1.f, 1.f},
+                                     .size = {200.f, 40.f},
+                                     .text = "Coins",
+                                     .fontSize = 26.f,
+                                     .color = kUiGold,
+                                     .offset = {-24.f, -20.f}});
     coinsCaption.raycastTarget = false;
-    Text& coins = kit::Label(s, "ElderRoomCoinsText", ui, {1.f, 1.f}, {200.f, 50.f}, "0", 36.f, Color::white(),
-                             {-24.f, -58.f});
+    Text& coins = kit::Label(s, "ElderRoomCoinsText", ui,
+                             {.anchor = {1.f, 1.f},
+                              .size = {200.f, 50.f},
+                              .text = "0",
+                              .fontSize = 36.f,
+                              .color = Color::white(),
+                              .offset = {-24.f, -58.f}});
     coins.raycastTarget = false;
     kit::TextButton(s, "ElderRoomBackButton", ui, {0.f, 1.f}, {220.f, 60.f}, "Your room", kUiButton, {24.f, -20.f});
 
     Image& info = kit::Panel(s, "ElderRoomInfo", ui, {0.5f, 1.f}, {760.f, 170.f}, kUiPanel, {0.f, -100.f});
     info.sprite = "panel";
-    Text& infoText = kit::Label(s, "ElderRoomInfoText", info.gameObject(), {0.5f, 0.5f}, {700.f, 150.f},
-                                "The armchair by the fire is empty.\nThey say an old man waits far down the "
-                                "mountain, past 1000 m. Once your cabin is complete, ride out and find him: he "
-                                "keeps the quest board.",
-                                26.f, Color::white());
+    Text& infoText =
+        kit::Label(s, "ElderRoomInfoText", info.gameObject(),
+                   {.anchor = {0.5f, 0.5f},
+                    .size = {700.f, 150.f},
+                    .text = "The armchair by the fire is empty.\nThey say an old man waits far down the "
+                            "mountain, past 1000 m. Once your cabin is complete, ride out and find him: he "
+                            "keeps the quest board.",
+                    .fontSize = 26.f,
+                    .color = Color::white()});
     infoText.raycastTarget = false;
 
     GameObject& quests = s.CreateObject("ElderRoomQuests", &ui);

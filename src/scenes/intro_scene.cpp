@@ -48,23 +48,36 @@ void BuildIntroScene(Scene& s) {
     // Every text stands on a nearly opaque panel, so that it reads over the sky at every hour.
     Image& titleBack = kit::Panel(s, "TitleBanner", ui, {0.5f, 0.7f}, {780.f, 150.f}, kPanel);
     titleBack.sprite = "panel";
-    kit::Label(s, "Title", titleBack.gameObject(), {0.5f, 0.5f}, {760.f, 140.f}, "POWDERLINE", 110.f, kIce)
+    kit::Label(s, "Title", titleBack.gameObject(),
+               {.anchor = {0.5f, 0.5f}, .size = {760.f, 140.f}, .text = "POWDERLINE", .fontSize = 110.f, .color = kIce})
         .raycastTarget = false;
     // One pill under the title shows the intro's state: the version check, the tap to start, or an outdated
     // version.
     Image& pill = kit::Panel(s, "StatusPill", ui, {0.5f, 0.3f}, {760.f, 72.f}, kPanel);
     pill.sprite = "panel";
     pill.raycastTarget = false;
-    Text& tap = kit::Label(s, "TapToStart", pill.gameObject(), {0.5f, 0.5f}, {740.f, 64.f}, "Tap to start", 40.f,
-                           Color::white());
+    Text& tap = kit::Label(s, "TapToStart", pill.gameObject(),
+                           {.anchor = {0.5f, 0.5f},
+                            .size = {740.f, 64.f},
+                            .text = "Tap to start",
+                            .fontSize = 40.f,
+                            .color = Color::white()});
     tap.raycastTarget = false;
 
-    Text& checking = kit::Label(s, "CheckingVersion", pill.gameObject(), {0.5f, 0.5f}, {740.f, 64.f},
-                                "Checking version...", 32.f, Color::white());
+    Text& checking = kit::Label(s, "CheckingVersion", pill.gameObject(),
+                                {.anchor = {0.5f, 0.5f},
+                                 .size = {740.f, 64.f},
+                                 .text = "Checking version...",
+                                 .fontSize = 32.f,
+                                 .color = Color::white()});
     checking.raycastTarget = false;
     checking.gameObject().SetActive(false);
-    Text& outdated = kit::Label(s, "UpdateRequired", pill.gameObject(), {0.5f, 0.5f}, {740.f, 64.f},
-                                "A new version is out: please update to play.", 30.f, {1.f, 0.62f, 0.5f, 1.f});
+    Text& outdated = kit::Label(s, "UpdateRequired", pill.gameObject(),
+                                {.anchor = {0.5f, 0.5f},
+                                 .size = {740.f, 64.f},
+                                 .text = "A new version is out: please update to play.",
+                                 .fontSize = 30.f,
+                                 .color = {1.f, 0.62f, 0.5f, 1.f}});
     outdated.raycastTarget = false;
     outdated.gameObject().SetActive(false);
 
@@ -78,10 +91,16 @@ void BuildIntroScene(Scene& s) {
     // The name panel, shown only when no name is saved yet.
     Image& panel = kit::Panel(s, "NamePanel", ui, {0.5f, 0.2f}, {640.f, 300.f}, kPanel);
     GameObject& namePanel = panel.gameObject();
-    kit::Label(s, "NamePrompt", namePanel, {0.5f, 0.82f}, {600.f, 50.f}, "Your name for the leaderboard", 32.f);
+    kit::Label(
+        s, "NamePrompt", namePanel,
+        {.anchor = {0.5f, 0.82f}, .size = {600.f, 50.f}, .text = "Your name for the leaderboard", .fontSize = 32.f});
     Image& field = kit::Panel(s, "NameField", namePanel, {0.5f, 0.52f}, {520.f, 64.f}, {1.f, 1.f, 1.f, 0.95f});
-    Text& typed = kit::Label(s, "NameText", field.gameObject(), {0.5f, 0.5f}, {500.f, 60.f}, "", 34.f,
-                             {0.1f, 0.1f, 0.15f, 1.f});
+    Text& typed = kit::Label(s, "NameText", field.gameObject(),
+                             {.anchor = {0.5f, 0.5f},
+                              .size = {500.f, 60.f},
+                              .text = "",
+                              .fontSize = 34.f,
+                              .color = {0.1f, 0.1f, 0.15f, 1.f}});
     typed.raycastTarget = false;
     TextInput& input = field.gameObject().AddComponent<TextInput>();
     input.textComponent = &typed;
@@ -94,8 +113,11 @@ void BuildIntroScene(Scene& s) {
     // The tutorial offer, shown in the name panel's place once the first name is saved.
     Image& offerImg = kit::Panel(s, "TutorialOffer", ui, {0.5f, 0.2f}, {640.f, 300.f}, kPanel);
     GameObject& offer = offerImg.gameObject();
-    kit::Label(s, "TutorialOfferText", offer, {0.5f, 0.75f}, {600.f, 100.f}, "New on the slope?\nLearn the moves first.",
-               32.f);
+    kit::Label(s, "TutorialOfferText", offer,
+               {.anchor = {0.5f, 0.75f},
+                .size = {600.f, 100.f},
+                .text = "New on the slope?\nLearn the moves first.",
+                .fontSize = 32.f});
     Button& learn = kit::TextButton(s, "TutorialOfferButton", offer, {0.5f, 0.22f}, {260.f, 60.f}, "Tutorial",
                                     {0.76f, 0.27f, 0.04f, 1.f}, {-150.f, 0.f});
     Button& skip = kit::TextButton(s, "SkipTutorialButton", offer, {0.5f, 0.22f}, {260.f, 60.f}, "Skip",

@@ -47,12 +47,11 @@ Image& Panel(Scene& s, const std::string& name, GameObject& parent, const Vector
     return img;
 }
 
-Text& Label(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
-            const std::string& text, float fontSize, const Color& color, const Vector2& offset) {
-    Text& t = UiObject(s, name, parent, anchor, size, offset).AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
+Text& Label(Scene& s, const std::string& name, GameObject& parent, const LabelParams& label) {
+    Text& t = UiObject(s, name, parent, label.anchor, label.size, label.offset).AddComponent<Text>();
+    t.text = label.text;
+    t.fontSize = label.fontSize;
+    t.color = label.color;
     return t;
 }
 
@@ -78,7 +77,8 @@ Slider& Bar(Scene& s, const std::string& name, GameObject& parent, const Vector2
 Button& TextButton(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
                    const std::string& label, const Color& color, const Vector2& offset) {
     Image& back = Panel(s, name, parent, anchor, size, color, offset);
-    Text& t = Label(s, name + "Label", back.gameObject(), {0.5f, 0.5f}, size, label, size.y * 0.5f);
+    Text& t = Label(s, name + "Label", back.gameObject(),
+                    {.anchor = {0.5f, 0.5f}, .size = size, .text = label, .fontSize = size.y * 0.5f});
     t.raycastTarget = false;
     return back.gameObject().AddComponent<Button>();
 }

@@ -28,9 +28,19 @@ GameObject& UiObject(Scene& s, const std::string& name, GameObject& parent, cons
                      const Vector2& size, const Vector2& offset = {0.f, 0.f});
 Image& Panel(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
              const Color& color, const Vector2& offset = {0.f, 0.f});
-Text& Label(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
-            const std::string& text, float fontSize, const Color& color = Color::white(),
-            const Vector2& offset = {0.f, 0.f});
+// What a label shows and where: its rect at a point anchor (fractions of the parent) with a size and an offset in
+// reference pixels. Written with designated initialisers, in this order:
+//     kit::Label(s, "Title", panel, {.anchor = {0.5f, 1.f}, .size = {600.f, 56.f}, .text = "Settings", .fontSize
+//     = 40.f})
+struct LabelParams {
+    Vector2 anchor{0.5f, 0.5f};
+    Vector2 size{0.f, 0.f};
+    std::string text;
+    float fontSize = 24.f;
+    Color color = Color::white();
+    Vector2 offset{0.f, 0.f};
+};
+Text& Label(Scene& s, const std::string& name, GameObject& parent, const LabelParams& label);
 // A horizontal bar slider: a background image and a fill image laid out by the slider's value.
 Slider& Bar(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
             const Color& back, const Color& fill, const Vector2& offset = {0.f, 0.f});

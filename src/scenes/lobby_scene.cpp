@@ -60,8 +60,12 @@ GameObject& BuildLoadingScreen(Scene& s) {
     dim.color = {0.03f, 0.05f, 0.1f, 0.f};
     Image& pill = kit::Panel(s, "LoadingPanel", screen, {0.5f, 0.5f}, {420.f, 90.f}, kPanel);
     pill.sprite = "panel";
-    Text& text = kit::Label(s, "LoadingText", pill.gameObject(), {0.5f, 0.5f}, {400.f, 80.f}, "Loading...", 40.f,
-                            Color::white());
+    Text& text = kit::Label(s, "LoadingText", pill.gameObject(),
+                            {.anchor = {0.5f, 0.5f},
+                             .size = {400.f, 80.f},
+                             .text = "Loading...",
+                             .fontSize = 40.f,
+                             .color = Color::white()});
     text.raycastTarget = false;
     ClipPlayer& player = screen.AddComponent<ClipPlayer>();
     const Ref<Object> owner(&screen);
@@ -148,21 +152,44 @@ void BuildLobbyScene(Scene& s) {
     GameObject& ui = kit::Canvas(s, "LobbyCanvas");
     Image& titleBack = kit::Panel(s, "TitleBanner", ui, {0.5f, 0.86f}, {560.f, 104.f}, kPanel);
     titleBack.sprite = "panel";
-    kit::Label(s, "LobbyTitle", titleBack.gameObject(), {0.5f, 0.5f}, {540.f, 96.f}, "POWDERLINE", 72.f, kIce)
+    kit::Label(s, "LobbyTitle", titleBack.gameObject(),
+               {.anchor = {0.5f, 0.5f}, .size = {540.f, 96.f}, .text = "POWDERLINE", .fontSize = 72.f, .color = kIce})
         .raycastTarget = false;
 
     // The balances, top left.
     Image& balances = kit::Panel(s, "Balances", ui, {0.f, 1.f}, {340.f, 110.f}, kPanel, {24.f, -20.f});
     balances.sprite = "panel";
     GameObject& bal = balances.gameObject();
-    kit::Label(s, "CoinsLabel", bal, {0.5f, 0.72f}, {150.f, 40.f}, "Coins", 28.f, kGold, {-80.f, 0.f}).raycastTarget =
-        false;
-    Text& coins =
-        kit::Label(s, "CoinsText", bal, {0.5f, 0.3f}, {150.f, 46.f}, "100", 36.f, Color::white(), {-80.f, 0.f});
-    kit::Label(s, "CrystalsLabel", bal, {0.5f, 0.72f}, {150.f, 40.f}, "Crystals", 28.f, kCrystal, {80.f, 0.f})
+    kit::Label(s, "CoinsLabel", bal,
+               {.anchor = {0.5f, 0.72f},
+                .size = {150.f, 40.f},
+                .text = "Coins",
+                .fontSize = 28.f,
+                .color = kGold,
+                .offset = {-80.f, 0.f}})
         .raycastTarget = false;
-    Text& crystals =
-        kit::Label(s, "CrystalsText", bal, {0.5f, 0.3f}, {150.f, 46.f}, "2", 36.f, Color::white(), {80.f, 0.f});
+    Text& coins = kit::Label(s, "CoinsText", bal,
+                             {.anchor = {0.5f, 0.3f},
+                              .size = {150.f, 46.f},
+                              .text = "100",
+                              .fontSize = 36.f,
+                              .color = Color::white(),
+                              .offset = {-80.f, 0.f}});
+    kit::Label(s, "CrystalsLabel", bal,
+               {.anchor = {0.5f, 0.72f},
+                .size = {150.f, 40.f},
+                .text = "Crystals",
+                .fontSize = 28.f,
+                .color = kCrystal,
+                .offset = {80.f, 0.f}})
+        .raycastTarget = false;
+    Text& crystals = kit::Label(s, "CrystalsText", bal,
+                                {.anchor = {0.5f, 0.3f},
+                                 .size = {150.f, 46.f},
+                                 .text = "2",
+                                 .fontSize = 36.f,
+                                 .color = Color::white(),
+                                 .offset = {80.f, 0.f}});
     coins.raycastTarget = crystals.raycastTarget = false;
 
     // The lower row: Cabin, the play buttons (or the shop hint before any board was equipped), Shop. The row
@@ -185,8 +212,12 @@ void BuildLobbyScene(Scene& s) {
     Image& hint = kit::Panel(s, "LaunchHint", go.gameObject(), {0.5f, 1.f}, {460.f, 44.f}, kPanel, {0.f, 56.f});
     hint.sprite = "panel";
     hint.raycastTarget = false;
-    kit::Label(s, "LaunchHintText", hint.gameObject(), {0.5f, 0.5f}, {450.f, 40.f},
-               "Swipe down to push off, hold to ride", 24.f, Color::white())
+    kit::Label(s, "LaunchHintText", hint.gameObject(),
+               {.anchor = {0.5f, 0.5f},
+                .size = {450.f, 40.f},
+                .text = "Swipe down to push off, hold to ride",
+                .fontSize = 24.f,
+                .color = Color::white()})
         .raycastTarget = false;
     go.gameObject().SetActive(false);
     lobby.lobbyCam = &lobbyCam;
@@ -197,8 +228,12 @@ void BuildLobbyScene(Scene& s) {
 
     Image& info = kit::Panel(s, "ShopHint", row, {0.5f, 0.18f}, {340.f, 90.f}, kPanel);
     info.sprite = "panel";
-    Text& infoText = kit::Label(s, "ShopHintText", info.gameObject(), {0.5f, 0.5f}, {320.f, 84.f},
-                                "Get your first board in the Shop", 28.f, kGold);
+    Text& infoText = kit::Label(s, "ShopHintText", info.gameObject(),
+                                {.anchor = {0.5f, 0.5f},
+                                 .size = {320.f, 84.f},
+                                 .text = "Get your first board in the Shop",
+                                 .fontSize = 28.f,
+                                 .color = kGold});
     infoText.raycastTarget = false;
     // The hint is a way to the shop as well.
     info.gameObject().AddComponent<Button>().onClick.AddListener([leaveVia] { leaveVia(kShop); });
@@ -226,7 +261,9 @@ void BuildLobbyScene(Scene& s) {
     Image& banner = kit::Panel(s, "DayBanner", ui, {0.5f, 0.62f}, {420.f, 90.f}, kPanel);
     banner.sprite = "panel";
     banner.raycastTarget = false;  // a notice only: the cabin behind it stays pressable
-    Text& dayText = kit::Label(s, "DayText", banner.gameObject(), {0.5f, 0.5f}, {400.f, 80.f}, "", 52.f, kGold);
+    Text& dayText =
+        kit::Label(s, "DayText", banner.gameObject(),
+                   {.anchor = {0.5f, 0.5f}, .size = {400.f, 80.f}, .text = "", .fontSize = 52.f, .color = kGold});
     dayText.raycastTarget = false;
     DayManager& days = banner.gameObject().AddComponent<DayManager>();
     days.dayText = &dayText;

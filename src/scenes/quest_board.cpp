@@ -60,7 +60,9 @@ Row QuestRow(Scene& s, GameObject& board, int n, float y, const std::string& pla
     const std::string id = std::to_string(n);
     GameObject& row = Band(s, "QuestRow" + id, board, y, 72.f, 14.f, kWoodDark).gameObject();
     Row r;
-    r.text = &kit::Label(s, "Quest" + id + "Text", row, {0.f, 0.5f}, {0.f, 66.f}, placeholder, 21.f, kCream);
+    r.text = &kit::Label(
+        s, "Quest" + id + "Text", row,
+        {.anchor = {0.f, 0.5f}, .size = {0.f, 66.f}, .text = placeholder, .fontSize = 21.f, .color = kCream});
     RectTransform& tr = *r.text->gameObject().GetComponent<RectTransform>();
     tr.anchorMin = {0.f, 0.5f};
     tr.anchorMax = {1.f, 0.5f};
@@ -72,7 +74,13 @@ Row QuestRow(Scene& s, GameObject& board, int n, float y, const std::string& pla
     r.rewardImg = &kit::Panel(s, "Quest" + id + "RewardImg", row, {1.f, 0.5f}, {30.f, 30.f}, kIcon, {-80.f, 0.f});
     r.rewardImg->sprite = kCoinSprite;
     r.rewardImg->raycastTarget = false;
-    r.reward = &kit::Label(s, "Quest" + id + "Reward", row, {1.f, 0.5f}, {66.f, 50.f}, "", 24.f, kGold, {-12.f, 0.f});
+    r.reward = &kit::Label(s, "Quest" + id + "Reward", row,
+                           {.anchor = {1.f, 0.5f},
+                            .size = {66.f, 50.f},
+                            .text = "",
+                            .fontSize = 24.f,
+                            .color = kGold,
+                            .offset = {-12.f, 0.f}});
     r.reward->alignment = TextAnchor::MiddleRight;
     r.reward->bold = true;
     return r;
@@ -110,7 +118,9 @@ void BuildRewardBag(Scene& s, GameObject& ui, GameObject& board) {
     Button& bagButton = bag.AddComponent<Button>();
     kit::Panel(s, "RewardBagNeck", bag, {0.5f, 1.f}, {50.f, 20.f}, kLeather, {0.f, 6.f}).raycastTarget = false;
     kit::Panel(s, "RewardBagTie", bag, {0.5f, 0.86f}, {62.f, 10.f}, kGold).raycastTarget = false;
-    kit::Label(s, "RewardBagLabel", bag, {0.5f, 0.36f}, {92.f, 30.f}, "Collect", 20.f, kCream).raycastTarget = false;
+    kit::Label(s, "RewardBagLabel", bag,
+               {.anchor = {0.5f, 0.36f}, .size = {92.f, 30.f}, .text = "Collect", .fontSize = 20.f, .color = kCream})
+        .raycastTarget = false;
     GameObject& sparkle = kit::UiObject(s, "RewardBagSparkle", bag, {0.5f, 0.6f}, {96.f, 84.f});
     ParticleEffect& fx = sparkle.AddComponent<ParticleEffect>();
     fx.onCanvas = true;
@@ -130,17 +140,31 @@ void BuildRewardBag(Scene& s, GameObject& ui, GameObject& board) {
         kit::Panel(s, "RewardBagIcon", board, {1.f, 0.f}, {30.f, 30.f}, Color{0.9f, 0.15f, 0.12f, 1.f}, {-2.f, 88.f});
     badge.sprite = "circle";
     badge.raycastTarget = false;
-    kit::Label(s, "RewardBagIconMark", badge.gameObject(), {0.5f, 0.5f}, {30.f, 30.f}, "!", 22.f).raycastTarget = false;
+    kit::Label(s, "RewardBagIconMark", badge.gameObject(),
+               {.anchor = {0.5f, 0.5f}, .size = {30.f, 30.f}, .text = "!", .fontSize = 22.f})
+        .raycastTarget = false;
 
     GameObject& popup = Band(s, "RewardPopup", ui, 0.5f, 270.f, 6.f, kBox).gameObject();
-    kit::Label(s, "RewardPopupTitle", popup, {0.5f, 0.85f}, {340.f, 50.f}, "You collected", 30.f, kCream);
+    kit::Label(
+        s, "RewardPopupTitle", popup,
+        {.anchor = {0.5f, 0.85f}, .size = {340.f, 50.f}, .text = "You collected", .fontSize = 30.f, .color = kCream});
     kit::Panel(s, "RewardPopupCoinIcon", popup, {0.5f, 0.62f}, {36.f, 36.f}, kGold, {-70.f, 0.f}).sprite = kCoinSprite;
-    Text& coinsText =
-        kit::Label(s, "RewardPopupCoins", popup, {0.5f, 0.62f}, {120.f, 46.f}, "0", 30.f, kGold, {20.f, 0.f});
+    Text& coinsText = kit::Label(s, "RewardPopupCoins", popup,
+                                 {.anchor = {0.5f, 0.62f},
+                                  .size = {120.f, 46.f},
+                                  .text = "0",
+                                  .fontSize = 30.f,
+                                  .color = kGold,
+                                  .offset = {20.f, 0.f}});
     kit::Panel(s, "RewardPopupCrystalIcon", popup, {0.5f, 0.43f}, {36.f, 36.f}, kCrystalBlue, {-70.f, 0.f}).sprite =
         kCrystalSprite;
-    Text& crystalsText =
-        kit::Label(s, "RewardPopupCrystals", popup, {0.5f, 0.43f}, {120.f, 46.f}, "0", 30.f, kCrystalBlue, {20.f, 0.f});
+    Text& crystalsText = kit::Label(s, "RewardPopupCrystals", popup,
+                                    {.anchor = {0.5f, 0.43f},
+                                     .size = {120.f, 46.f},
+                                     .text = "0",
+                                     .fontSize = 30.f,
+                                     .color = kCrystalBlue,
+                                     .offset = {20.f, 0.f}});
     Button& close = kit::TextButton(s, "RewardPopupOkButton", popup, {0.5f, 0.15f}, {140.f, 50.f}, "OK", kButton);
     close.gameObject().GetComponent<Image>()->sprite = "button";
     Ref<GameObject> popupRef(&popup);
@@ -179,7 +203,9 @@ void BuildQuestBoard(Scene& s, GameObject& parent, GameObject* dialogueParent) {
     boardImg.gameObject().GetComponent<RectTransform>()->Stretch();
     boardImg.sprite = "rounded";
     GameObject& board = boardImg.gameObject();
-    Text& title = kit::Label(s, "QuestBoardTitle", board, {0.5f, 0.93f}, {340.f, 44.f}, "Daily quests", 32.f, kCream);
+    Text& title = kit::Label(
+        s, "QuestBoardTitle", board,
+        {.anchor = {0.5f, 0.93f}, .size = {340.f, 44.f}, .text = "Daily quests", .fontSize = 32.f, .color = kCream});
     title.bold = true;
     title.raycastTarget = false;
 

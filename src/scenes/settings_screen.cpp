@@ -99,7 +99,13 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
     Image& panelImg = kit::Panel(s, "SettingsPanel", screen, {0.5f, 0.5f}, {kPanelWidth, kPanelHeight}, kPanel);
     panelImg.sprite = "panel";
     GameObject& panel = panelImg.gameObject();
-    kit::Label(s, "SettingsTitle", panel, {0.5f, 1.f}, {600.f, 56.f}, "Settings", 40.f, Color::white(), {0.f, -14.f})
+    kit::Label(s, "SettingsTitle", panel,
+               {.anchor = {0.5f, 1.f},
+                .size = {600.f, 56.f},
+                .text = "Settings",
+                .fontSize = 40.f,
+                .color = Color::white(),
+                .offset = {0.f, -14.f}})
         .raycastTarget = false;
 
     SettingsManager& settings = s.CreateObject("SettingsManager").AddComponent<SettingsManager>();

@@ -49,7 +49,9 @@ constexpr float kModelScale = 1.4f;
 
 Text& Caption(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
               const std::string& text, float font, const Color& color, const Vector2& offset = {0.f, 0.f}) {
-    Text& t = kit::Label(s, name, parent, anchor, size, text, font, color, offset);
+    Text& t =
+        kit::Label(s, name, parent,
+                   {.anchor = anchor, .size = size, .text = text, .fontSize = font, .color = color, .offset = offset});
     t.raycastTarget = false;
     return t;
 }

@@ -62,7 +62,9 @@ struct ShopWorld {
         GameObject& ui = scenes::kit::Canvas(s, "Canvas");
         shop = &s.CreateObject("Shop").AddComponent<ShopManager>();
         shop->items = kBoards;
-        auto text = [&](const char* n) { return &scenes::kit::Label(s, n, ui, {0.5f, 0.5f}, {10.f, 10.f}, "", 10.f); };
+        auto text = [&](const char* n) {
+            return &scenes::kit::Label(s, n, ui, {.size = {10.f, 10.f}, .text = "", .fontSize = 10.f});
+        };
         name = text("Name");
         price = text("Price");
         coins = text("Coins");

@@ -34,8 +34,12 @@ EventTrigger& PressCard(Scene& s, const std::string& name, GameObject& parent, c
                         const Vector2& size, const Color& color, const std::string& caption, float fontSize) {
     Image& img = kit::Panel(s, name, parent, {0.5f, 0.5f}, size, color, offset);
     EventTrigger& trigger = img.gameObject().AddComponent<EventTrigger>();
-    Text& label = kit::Label(s, name + "Label", img.gameObject(), {0.5f, 0.5f}, size, caption, fontSize,
-                             Color{0.05f, 0.07f, 0.12f, 1.f});
+    Text& label = kit::Label(s, name + "Label", img.gameObject(),
+                             {.anchor = {0.5f, 0.5f},
+                              .size = size,
+                              .text = caption,
+                              .fontSize = fontSize,
+                              .color = Color{0.05f, 0.07f, 0.12f, 1.f}});
     label.bold = true;
     label.raycastTarget = false;
     return trigger;
@@ -50,8 +54,13 @@ void BuildFlowBar(Scene& s, RunParts& parts) {
                            Color{1.f, 0.82f, 0.2f, 1.f}, {0.f, 54.f});
     bar.SetMinValue(0.f);
     bar.SetValue(0.f);
-    Text& caption = kit::Label(s, "FlowCaption", bar.gameObject(), {0.5f, 1.f}, {420.f, 30.f}, "FLOW", 22.f,
-                               Color{0.96f, 0.62f, 0.12f, 1.f}, {0.f, 30.f});
+    Text& caption = kit::Label(s, "FlowCaption", bar.gameObject(),
+                               {.anchor = {0.5f, 1.f},
+                                .size = {420.f, 30.f},
+                                .text = "FLOW",
+                                .fontSize = 22.f,
+                                .color = Color{0.96f, 0.62f, 0.12f, 1.f},
+                                .offset = {0.f, 30.f}});
     caption.bold = true;
     caption.raycastTarget = false;
     parts.flow->progressSlider = &bar;
@@ -83,18 +92,47 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
     shade.AddComponent<Image>().color = kShade;
     Image& card = kit::Panel(s, "DeathCard", screen, {0.5f, 0.5f}, {620.f, 520.f}, kCard);
     GameObject& c = card.gameObject();
-    kit::Label(s, "DeathTitle", c, {0.5f, 0.5f}, {600.f, 70.f}, "WIPEOUT!", 60.f, Color::white(), {0.f, 200.f})
+    kit::Label(s, "DeathTitle", c,
+               {.anchor = {0.5f, 0.5f},
+                .size = {600.f, 70.f},
+                .text = "WIPEOUT!",
+                .fontSize = 60.f,
+                .color = Color::white(),
+                .offset = {0.f, 200.f}})
         .bold = true;
-    Text& taunt = kit::Label(s, "DistanceText", c, {0.5f, 0.5f}, {580.f, 80.f}, "", 28.f, kQuiet, {0.f, 130.f});
-    Text& price = kit::Label(s, "CrystalsText", c, {0.5f, 0.5f}, {200.f, 50.f}, "0/2", 34.f, kCrystal, {-170.f, 45.f});
+    Text& taunt = kit::Label(s, "DistanceText", c,
+                             {.anchor = {0.5f, 0.5f},
+                              .size = {580.f, 80.f},
+                              .text = "",
+                              .fontSize = 28.f,
+                              .color = kQuiet,
+                              .offset = {0.f, 130.f}});
+    Text& price = kit::Label(s, "CrystalsText", c,
+                             {.anchor = {0.5f, 0.5f},
+                              .size = {200.f, 50.f},
+                              .text = "0/2",
+                              .fontSize = 34.f,
+                              .color = kCrystal,
+                              .offset = {-170.f, 45.f}});
     price.bold = true;
-    kit::Label(s, "CrystalsCaption", c, {0.5f, 0.5f}, {200.f, 30.f}, "crystals", 20.f, kQuiet, {-170.f, 12.f});
+    kit::Label(s, "CrystalsCaption", c,
+               {.anchor = {0.5f, 0.5f},
+                .size = {200.f, 30.f},
+                .text = "crystals",
+                .fontSize = 20.f,
+                .color = kQuiet,
+                .offset = {-170.f, 12.f}});
     EventTrigger& crystals = PressCard(s, "ReviveCrystalsButton", c, {80.f, 35.f}, {300.f, 70.f}, kCrystal,
                                        "Revive for 2", 30.f);
     EventTrigger& ad = PressCard(s, "ReviveAdButton", c, {0.f, -55.f}, {460.f, 70.f}, kAd, "Watch an ad to revive",
                                  28.f);
-    Text& noneLeft = kit::Label(s, "NoRevivesText", c, {0.5f, 0.5f}, {560.f, 40.f}, "No revives left this run", 26.f,
-                                kWarn, {0.f, -120.f});
+    Text& noneLeft = kit::Label(s, "NoRevivesText", c,
+                                {.anchor = {0.5f, 0.5f},
+                                 .size = {560.f, 40.f},
+                                 .text = "No revives left this run",
+                                 .fontSize = 26.f,
+                                 .color = kWarn,
+                                 .offset = {0.f, -120.f}});
     EventTrigger& results = PressCard(s, "ShowResultsButton", c, {0.f, -195.f}, {300.f, 64.f}, kQuiet, "Results", 28.f);
 
     defeat.crystalsText = &price;

@@ -295,7 +295,9 @@ GameObject& DistanceSign(Scene& s, const std::string& name, const Vector3& at) {
     Canvas& canvas = face.AddComponent<Canvas>();
     canvas.renderMode = Canvas::RenderMode::WorldSpace;
     face.AddComponent<RectTransform>().sizeDelta = {1600.f, 110.f};
-    Text& label = kit::Label(s, name + "Text", face, {0.5f, 0.5f}, {1600.f, 110.f}, "", 96.f, Color::white());
+    Text& label = kit::Label(
+        s, name + "Text", face,
+        {.anchor = {0.5f, 0.5f}, .size = {1600.f, 110.f}, .text = "", .fontSize = 96.f, .color = Color::white()});
     label.bold = true;
 
     DistanceDisplay& display = sign.AddComponent<DistanceDisplay>();

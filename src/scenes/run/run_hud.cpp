@@ -40,7 +40,13 @@ Text& CoinCounter(Scene& s, GameObject& hud, ClipPlayer*& pop) {
     Image& icon = kit::Panel(s, "CoinIcon", group, {0.f, 0.5f}, {kCoinIcon, kCoinIcon}, kGold, {8.f, 0.f});
     icon.sprite = "circle";
     icon.raycastTarget = false;
-    Text& count = kit::Label(s, "CoinsText", group, {0.f, 0.5f}, {160.f, 72.f}, "0", kCoinFont, kHudWhite, {74.f, 0.f});
+    Text& count = kit::Label(s, "CoinsText", group,
+                             {.anchor = {0.f, 0.5f},
+                              .size = {160.f, 72.f},
+                              .text = "0",
+                              .fontSize = kCoinFont,
+                              .color = kHudWhite,
+                              .offset = {74.f, 0.f}});
     count.alignment = TextAnchor::MiddleLeft;
     count.bold = true;
     count.raycastTarget = false;
@@ -66,11 +72,25 @@ struct Feedback {
 Feedback ScoreFeedback(Scene& s, GameObject& hud) {
     Feedback f;
     GameObject& group = kit::UiObject(s, "ScoreFeedback", hud, {0.5f, 1.f}, {640.f, 230.f}, {0.f, -16.f});
-    f.total = &kit::Label(s, "TotScoreText", group, {0.5f, 1.f}, {640.f, 62.f}, "0", kTotalFont, kHudWhite);
+    f.total = &kit::Label(
+        s, "TotScoreText", group,
+        {.anchor = {0.5f, 1.f}, .size = {640.f, 62.f}, .text = "0", .fontSize = kTotalFont, .color = kHudWhite});
     f.total->bold = true;
-    f.award = &kit::Label(s, "ScoreToGiveText", group, {0.5f, 0.5f}, {640.f, 80.f}, "", kAwardFont, kGold, {0.f, -12.f});
+    f.award = &kit::Label(s, "ScoreToGiveText", group,
+                          {.anchor = {0.5f, 0.5f},
+                           .size = {640.f, 80.f},
+                           .text = "",
+                           .fontSize = kAwardFont,
+                           .color = kGold,
+                           .offset = {0.f, -12.f}});
     f.award->bold = true;
-    f.name = &kit::Label(s, "TrickNameText", group, {0.5f, 0.f}, {640.f, 54.f}, "", kNameFont, kHudWhite, {0.f, 16.f});
+    f.name = &kit::Label(s, "TrickNameText", group,
+                         {.anchor = {0.5f, 0.f},
+                          .size = {640.f, 54.f},
+                          .text = "",
+                          .fontSize = kNameFont,
+                          .color = kHudWhite,
+                          .offset = {0.f, 16.f}});
     for (Text* t : {f.total, f.award, f.name}) t->raycastTarget = false;
 
     AnimationClip clip("ScorePop", 1.6f);
@@ -94,8 +114,12 @@ void BuildHud(Scene& s, RunParts& parts) {
     Image& hintBack = kit::Panel(s, "PowerHintBack", power.gameObject(), {0.5f, 1.f}, {520.f, 50.f},
                                  Color{0.08f, 0.12f, 0.22f, 0.6f}, {0.f, 48.f});
     hintBack.raycastTarget = false;
-    Text& hint = kit::Label(s, "PowerHint", hintBack.gameObject(), {0.5f, 0.5f}, {700.f, 50.f},
-                            "Swipe down to push off!", 32.f, Color::white());
+    Text& hint = kit::Label(s, "PowerHint", hintBack.gameObject(),
+                            {.anchor = {0.5f, 0.5f},
+                             .size = {700.f, 50.f},
+                             .text = "Swipe down to push off!",
+                             .fontSize = 32.f,
+                             .color = Color::white()});
     hint.bold = true;
     hint.raycastTarget = false;
     Slider& time = kit::Bar(s, "TimeSlider", hud, {0.5f, 0.f}, {560.f, 12.f}, Color{0.1f, 0.14f, 0.22f, 0.7f},

@@ -36,7 +36,13 @@ constexpr float kFillDelay = 0.2f;
 
 Text& Caption(Scene& s, const std::string& name, GameObject& parent, float y, const std::string& text, float font,
               const Color& color) {
-    Text& t = kit::Label(s, name, parent, {0.5f, 1.f}, {kPanelWidth - 20.f, font + 12.f}, text, font, color, {0.f, y});
+    Text& t = kit::Label(s, name, parent,
+                         {.anchor = {0.5f, 1.f},
+                          .size = {kPanelWidth - 20.f, font + 12.f},
+                          .text = text,
+                          .fontSize = font,
+                          .color = color,
+                          .offset = {0.f, y}});
     t.raycastTarget = false;
     return t;
 }
@@ -100,8 +106,12 @@ void BuildLevelBar(Scene& s, RunParts& parts) {
     badge.raycastTarget = false;
     // Until the first level-up the badge shows the saved level (1 before any is saved).
     const int saved = Saves::HasKey("Level") ? Saves::LoadInt("Level") : 1;
-    Text& number =
-        kit::Label(s, "LevelText", badge.gameObject(), {0.5f, 0.5f}, {92.f, 92.f}, std::to_string(saved), 46.f, kCard);
+    Text& number = kit::Label(s, "LevelText", badge.gameObject(),
+                              {.anchor = {0.5f, 0.5f},
+                               .size = {92.f, 92.f},
+                               .text = std::to_string(saved),
+                               .fontSize = 46.f,
+                               .color = kCard});
     number.bold = true;
     number.raycastTarget = false;
 

@@ -39,18 +39,34 @@ ProgressRow Row(Scene& s, GameObject& panel, int n, float y, float barMax) {
     strip.sprite = "rounded";
     GameObject& row = strip.gameObject();
     ProgressRow r;
-    r.name = &kit::Label(s, "Quest" + id + "Name", row, {0.f, 0.75f}, {560.f, 30.f}, "", 22.f, kCream, {16.f, 0.f});
+    r.name = &kit::Label(s, "Quest" + id + "Name", row,
+                         {.anchor = {0.f, 0.75f},
+                          .size = {560.f, 30.f},
+                          .text = "",
+                          .fontSize = 22.f,
+                          .color = kCream,
+                          .offset = {16.f, 0.f}});
     r.name->alignment = TextAnchor::MiddleLeft;
     r.name->richText = true;
     r.bar =
         &kit::Bar(s, "Quest" + id + "ProgressBar", row, {0.f, 0.28f}, {420.f, 18.f}, kBarBack, kBarFill, {16.f, 0.f});
     r.bar->SetRange(0.f, barMax);
     r.bar->SetValue(0.f);
-    r.progress =
-        &kit::Label(s, "Quest" + id + "Progress", row, {1.f, 0.28f}, {140.f, 30.f}, "0", 22.f, kCream, {-16.f, 0.f});
+    r.progress = &kit::Label(s, "Quest" + id + "Progress", row,
+                             {.anchor = {1.f, 0.28f},
+                              .size = {140.f, 30.f},
+                              .text = "0",
+                              .fontSize = 22.f,
+                              .color = kCream,
+                              .offset = {-16.f, 0.f}});
     r.progress->alignment = TextAnchor::MiddleRight;
-    r.done =
-        &kit::Label(s, "Quest" + id + "Done", row, {1.f, 0.28f}, {140.f, 30.f}, "Done!", 24.f, kDone, {-16.f, 0.f});
+    r.done = &kit::Label(s, "Quest" + id + "Done", row,
+                         {.anchor = {1.f, 0.28f},
+                          .size = {140.f, 30.f},
+                          .text = "Done!",
+                          .fontSize = 24.f,
+                          .color = kDone,
+                          .offset = {-16.f, 0.f}});
     r.done->alignment = TextAnchor::MiddleRight;
     r.done->bold = true;
     r.done->SetEnabled(false);
@@ -90,7 +106,10 @@ void BuildQuestProgress(Scene& s, RunParts& parts) {
                                  Color{0.08f, 0.12f, 0.22f, 0.85f}, {0.f, 170.f});
     panelImg.sprite = "rounded";
     GameObject& panel = panelImg.gameObject();
-    kit::Label(s, "QuestProgressTitle", panel, {0.5f, 0.9f}, {600.f, 40.f}, "Daily quests", 28.f, kCream).bold = true;
+    kit::Label(
+        s, "QuestProgressTitle", panel,
+        {.anchor = {0.5f, 0.9f}, .size = {600.f, 40.f}, .text = "Daily quests", .fontSize = 28.f, .color = kCream})
+        .bold = true;
     const ProgressRow r1 = Row(s, panel, 1, 0.665f, barMax);
     const ProgressRow r2 = Row(s, panel, 2, 0.415f, barMax);
     const ProgressRow r3 = Row(s, panel, 3, 0.165f, barMax);

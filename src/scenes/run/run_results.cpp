@@ -35,9 +35,21 @@ constexpr Vector2 kSideCard{300.f, 330.f};
 // A caption over its value, in one of the three columns across the card's top.
 Text& Stat(Scene& s, GameObject& card, const std::string& name, const std::string& caption, float x,
            const Color& valueColor) {
-    Text& c = kit::Label(s, name + "Caption", card, {0.5f, 1.f}, {kStatWidth, 30.f}, caption, 24.f, kCaption, {x, -74.f});
+    Text& c = kit::Label(s, name + "Caption", card,
+                         {.anchor = {0.5f, 1.f},
+                          .size = {kStatWidth, 30.f},
+                          .text = caption,
+                          .fontSize = 24.f,
+                          .color = kCaption,
+                          .offset = {x, -74.f}});
     c.raycastTarget = false;
-    Text& v = kit::Label(s, name, card, {0.5f, 1.f}, {kStatWidth, 46.f}, "0", 40.f, valueColor, {x, -104.f});
+    Text& v = kit::Label(s, name, card,
+                         {.anchor = {0.5f, 1.f},
+                          .size = {kStatWidth, 46.f},
+                          .text = "0",
+                          .fontSize = 40.f,
+                          .color = valueColor,
+                          .offset = {x, -104.f}});
     v.bold = true;
     v.raycastTarget = false;
     return v;
@@ -54,7 +66,13 @@ void BuildResults(Scene& s, RunParts& parts) {
     Image& card = kit::Panel(s, "ResultsPanel", canvas, {0.5f, 0.5f}, {kCardSize, kCardSize}, kCard);
     card.sprite = "panel";
     GameObject& panel = card.gameObject();
-    Text& title = kit::Label(s, "ResultsTitle", panel, {0.5f, 1.f}, {600.f, 56.f}, "RESULTS", 46.f, kValue, {0.f, -12.f});
+    Text& title = kit::Label(s, "ResultsTitle", panel,
+                             {.anchor = {0.5f, 1.f},
+                              .size = {600.f, 56.f},
+                              .text = "RESULTS",
+                              .fontSize = 46.f,
+                              .color = kValue,
+                              .offset = {0.f, -12.f}});
     title.bold = true;
     title.raycastTarget = false;
 
@@ -68,13 +86,23 @@ void BuildResults(Scene& s, RunParts& parts) {
     Image& sideBack = side.AddComponent<Image>();
     sideBack.color = kCard;
     sideBack.sprite = "panel";
-    Text& heading = kit::Label(s, "LeaderboardTitle", side, {0.5f, 1.f}, {280.f, 40.f}, "BEST DISTANCES", 26.f, kCaption,
-                               {0.f, -20.f});
+    Text& heading = kit::Label(s, "LeaderboardTitle", side,
+                               {.anchor = {0.5f, 1.f},
+                                .size = {280.f, 40.f},
+                                .text = "BEST DISTANCES",
+                                .fontSize = 26.f,
+                                .color = kCaption,
+                                .offset = {0.f, -20.f}});
     heading.bold = true;
     heading.raycastTarget = false;
     for (int r = 0; r < kLeaderboardRows; ++r) {
-        Text& row = kit::Label(s, "LeaderboardRow" + std::to_string(r + 1), side, {0.5f, 1.f}, {260.f, 40.f}, "", 24.f,
-                               kRow, {0.f, -76.f - 48.f * static_cast<float>(r)});
+        Text& row = kit::Label(s, "LeaderboardRow" + std::to_string(r + 1), side,
+                               {.anchor = {0.5f, 1.f},
+                                .size = {260.f, 40.f},
+                                .text = "",
+                                .fontSize = 24.f,
+                                .color = kRow,
+                                .offset = {0.f, -76.f - 48.f * static_cast<float>(r)}});
         row.alignment = TextAnchor::MiddleLeft;
         row.wrap = false;
         row.raycastTarget = false;

@@ -98,8 +98,9 @@ void BuildTutorialGuide(Scene& s, RunParts& parts) {
     GameObject& canvas = kit::Canvas(s, "TutorialCanvas", 10);
     Image& back = kit::Panel(s, "TutorialGuide", canvas, {0.5f, 1.f}, {900.f, 92.f}, kBack, {0.f, -260.f});
     back.raycastTarget = false;
-    Text& text =
-        kit::Label(s, "TutorialText", back.gameObject(), {0.5f, 0.5f}, {880.f, 88.f}, "", 30.f, Color::white());
+    Text& text = kit::Label(
+        s, "TutorialText", back.gameObject(),
+        {.anchor = {0.5f, 0.5f}, .size = {880.f, 88.f}, .text = "", .fontSize = 30.f, .color = Color::white()});
     text.bold = true;
     text.raycastTarget = false;
     TutorialGuide& guide = back.gameObject().AddComponent<TutorialGuide>();
