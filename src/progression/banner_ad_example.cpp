@@ -7,7 +7,6 @@
 namespace pl {
 
 void BannerAdExample::Start() {
-    _adUnitId = _androidAdUnitId;
     Services::Ads().SetBannerPosition(_bannerPosition);
 }
 

@@ -14,8 +14,9 @@ public:
     BannerPosition _bannerPosition = BannerPosition::BottomCenter;
     std::string _androidAdUnitId = "Banner_Android";
     std::string _iOSAdUnitId = "Banner_iOS";
-    // The unit actually used: `_androidAdUnitId`, taken when the scene starts.
-    std::string _adUnitId;
+    // The unit actually used: `_androidAdUnitId`, taken when the component is created (the first
+    // initialisation may complete, and load the banner, before the banner's first frame).
+    std::string _adUnitId = _androidAdUnitId;
 
     void Start() override;
     [[nodiscard]] unsigned passes() const override { return 0; }

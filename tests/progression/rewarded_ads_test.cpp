@@ -114,6 +114,14 @@ TEST_F(RewardedAds, TheBannerLoadsOnlyWhenTheFirstInitialisationCompletesInTheSh
     }
 }
 
+// The service may report ready before the banner's first frame (the shop's initialiser asks in its Awake):
+// the banner already knows its unit then.
+TEST_F(RewardedAds, AnInitialisationCompletedBeforeTheBannersFirstFrameLoadsItsUnit) {
+    engine.LoadSceneNow(4);
+    ASSERT_TRUE(ads->CompleteInitialization());
+    EXPECT_EQ(ads->bannerLoads(), std::vector<std::string>{"Banner_Android"});
+}
+
 TEST_F(RewardedAds, ALoadedBannerIsShownAtOnceAndHiddenOnRequest) {
     Load(4);
     ads->CompleteInitialization();
