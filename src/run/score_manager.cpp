@@ -33,7 +33,8 @@ bool ScoreManager::RiderDown() const { return mov && mov->def && mov->def->isDea
 
 void ScoreManager::Update() {
     if (player) dist = player->position().z / 3.f;
-    if (mov && !RiderDown()) mov->playerSpeed += Time::deltaTime() * speedDifficulty;
+    // The ramp runs on game time whatever the run's state, a death screen included.
+    if (mov) mov->playerSpeed += Time::deltaTime() * speedDifficulty;
 }
 
 void ScoreManager::GiveScore(float scoreToGive, const std::string& trickName) {

@@ -3,8 +3,9 @@
 // per three units), raises the rider's speed by `speedDifficulty` per second of game time, counts coins,
 // awards, underslides and birds, fills in the results and uploads the distance at every death, doubles the
 // run's coins on request and banks them into the saved "Coins".
-//  - While the rider is dead (its movement's defeat manager says so) nothing counts: no award, no coin, no
-//    speed ramp; the rider's body is held, so the distance stands still too. A revive counts on from there.
+//  - While the rider is dead (its movement's defeat manager says so) nothing counts: no award, no coin; the
+//    rider's body is held, so the distance stands still too. A revive counts on from there. The speed ramp
+//    is no counter: it goes on with game time, dead or alive.
 //  - A run banks its coins once: whichever closer calls SaveResults first (the results' Continue, the end of
 //    the elder's talk) banks, later calls change nothing.
 #include <string>

@@ -191,7 +191,8 @@ TEST_F(RunInPlay, ADeathHoldsTheRunAndARevivePicksItUpWhereItStopped) {
         EXPECT_EQ(sm.underslides, underslides);
         EXPECT_EQ(sm.birdsCatched, birds);
         EXPECT_EQ(tricks->frontTricks + tricks->backTricks, flips) << "no tricks while dead";
-        EXPECT_EQ(mov->playerSpeed, speed) << "no speed ramp while dead";
+        // Ten seconds of game time: the ramp goes on while the rider is down.
+        EXPECT_NEAR(mov->playerSpeed, speed + 10.f * sm.speedDifficulty, 0.05f) << "the speed ramp runs while dead";
         EXPECT_LT(glm::distance(mov->transform().position(), fell), 1e-3f) << "the body rests where it fell";
         EXPECT_NEAR(fell.x, died.x, 1e-3f) << "no sideways motion after the death";
         EXPECT_NEAR(fell.z, died.z, 1e-3f) << "no forward motion after the death";
