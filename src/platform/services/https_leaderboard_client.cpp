@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
 #include "platform/services/persistent_id.h"
+#include "platform/services/service_host.h"
 #include "platform/services/service_answer.h"
 
 namespace pl {
@@ -67,7 +68,9 @@ bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& entrie
 } // namespace
 
 struct HttpsLeaderboardClient::Impl {
-    enum class Identity { Pending, Identified, Failed };
+    // Offline: the network read unreachable when an identification was due; the next list or upload made while
+    // it reads reachable starts one.
+    enum class Identity { Pending, Identified, Failed, Offline };
     using Answer = HttpsTransport::Answer;
 
     struct WaitingList {
@@ -131,6 +134,21 @@ struct HttpsLeaderboardClient::Impl {
         if (onDone) onDone(why.empty());
     }
 
+    static bool NetworkUnreachable() {
+        return Application::internetReachability() == NetworkReachability::NotReachable;
+    }
+
+    // Identifies now unless the network reads unreachable (then Offline, with one info line).
+    void IdentifyUnlessOffline() {
+        if (NetworkUnreachable()) {
+            identity = Identity::Offline;
+            Log::Info("Leaderboard: not identified, the network is unreachable");
+            return;
+        }
+        identity = Identity::Pending;
+        StartIdentify();
+    }
+
     void FinishIdentify(const Answer& answer) {
         std::string why = answer.refused ? std::string("the request could not be started") : answer.failure;
         json j;
@@ -143,6 +161,14 @@ struct HttpsLeaderboardClient::Impl {
         }
         std::vector<WaitingList> lists = std::move(waiting);
         waiting.clear();
+        if (!why.empty() && NetworkUnreachable()) {  // a normal state, not a fault
+            identity = Identity::Offline;
+            Log::Info("Leaderboard: not identified, the network is unreachable");
+            if (!lists.empty())
+                Log::Info("Leaderboard: " + std::to_string(lists.size()) +
+                          " list request(s) dropped, the network is unreachable");
+            return;
+        }
         if (!why.empty()) {
             identity = Identity::Failed;
             Log::Error("Leaderboard: identification failed: " + why);
@@ -179,7 +205,8 @@ HttpsLeaderboardClient::HttpsLeaderboardClient(ServicesConfig config) : impl_(st
     m.transport = std::make_unique<HttpsTransport>(m.config, std::move(baseUrl), kLogName);
     const fs::path folder = m.config.dataFolder.empty() ? Application::persistentDataPath() : m.config.dataFolder;
     m.deviceId = LoadOrCreatePersistentId(folder, kDeviceIdFileName, kLogName, "device id");
-    m.StartIdentify();
+    if (IsLoopbackHost(UrlHost(baseUrl))) Application::SetServiceOnLoopback(true);
+    m.IdentifyUnlessOffline();
 }
 
 HttpsLeaderboardClient::~HttpsLeaderboardClient() = default;
@@ -187,7 +214,9 @@ HttpsLeaderboardClient::~HttpsLeaderboardClient() = default;
 void HttpsLeaderboardClient::ListEntries(const std::string& publicKey, EntriesHandler onEntries) {
     Impl& m = *impl_;
     if (!m.configured || !MayList(publicKey)) return;
+    if (m.identity == Impl::Identity::Offline) m.IdentifyUnlessOffline();
     switch (m.identity) {
+        case Impl::Identity::Offline: Log::Info("Leaderboard: list skipped, the network is unreachable"); break;
         case Impl::Identity::Pending: m.waiting.push_back({publicKey, std::move(onEntries)}); break;
         case Impl::Identity::Identified: m.StartList(publicKey, std::move(onEntries)); break;
         case Impl::Identity::Failed: Log::Error("Leaderboard: list failed: the device is not identified"); break;
@@ -198,6 +227,15 @@ void HttpsLeaderboardClient::UploadEntry(const std::string& publicKey, const std
                                          UploadHandler onDone) {
     Impl& m = *impl_;
     if (!m.configured) return NoteRefusal();
+    if (m.identity == Impl::Identity::Offline) {
+        m.IdentifyUnlessOffline();
+        if (m.identity == Impl::Identity::Offline) {
+            // An entry the service would refuse anyway stays an error; a good one waits for no network.
+            if (!MayUpload(publicKey, name, true)) return;
+            Log::Warning("Leaderboard: upload skipped, the network is unreachable");
+            return NoteRefusal();
+        }
+    }
     if (!MayUpload(publicKey, name, identified())) return;
     const json body = {{"name", name}, {"score", score}};
     // Bytes that are not UTF-8 are sent as U+FFFD rather than failing the upload.

@@ -13,7 +13,9 @@
 //  - POST {base}/v1/boards/{key}/entries  {"name": "...", "score": 1234}
 //      -> 2xx {"ok": true} accepted; anything else (another status, "ok" false or missing) is a failure.
 //  A list request made while the identification is still under way waits for it; once the identification has
-//  failed, list requests fail (logged, no answer). Nothing is retried.
+//  failed, list requests fail (logged, no answer). Nothing is retried. While the network reads unreachable
+//  (Application::internetReachability) no identification is sent: an info line, lists are skipped (info) and
+//  uploads refused (warning); the next list or upload made while it reads reachable identifies first.
 //
 // Transport: https only (the base URL must be https; redirects are not followed), the peer's certificate and
 // host name are verified against the configured CA file or the system's store; a connect time-out and a total

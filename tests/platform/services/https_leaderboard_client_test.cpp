@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/services/https_test_server.h"
 #include "platform/services/test_pki.h"
@@ -230,6 +231,47 @@ TEST_F(HttpsLeaderboardClientTest, RefusedUploadsReachNoServerAndAreNotAnswered)
         EXPECT_TRUE(*accepted);
         EXPECT_EQ(json::parse(server_->requests().back().body).at("name"), p.received);
     }
+}
+
+// Offline play is a normal state: nothing is sent and nothing is logged as an error; once the network reads
+// reachable again, the next list identifies the device first.
+TEST_F(HttpsLeaderboardClientTest, AnUnreachableNetworkIsNoErrorAndTheNextListIdentifies) {
+    const struct {
+        const char* label;
+        bool hostOffline;  // --offline, else no network measured
+    } cases[] = {
+        {"--offline", true},
+        {"no network", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Log::Clear();
+        const std::size_t before = server_->requestCount();
+        if (c.hostOffline) Application::SetOffline(true);
+        else Application::SetInternetReachability(NetworkReachability::NotReachable);
+        HttpsLeaderboardClient client(Config());
+        int lists = 0, uploads = 0;
+        client.ListEntries(kKey, [&](std::vector<LeaderboardEntry>) { ++lists; });
+        ASSERT_TRUE(PumpUntilIdle(client));
+        client.UploadEntry(kKey, "Kestrel", 10, [&](bool) { ++uploads; });
+        client.ListEntries(kKey, [&](std::vector<LeaderboardEntry>) { ++lists; });
+        ASSERT_TRUE(PumpUntilIdle(client));
+        EXPECT_FALSE(client.identified());
+        EXPECT_EQ(lists + uploads, 0);
+        EXPECT_EQ(server_->requestCount(), before);
+        EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+        EXPECT_TRUE(AnyLineHas(Log::Infos(), "Leaderboard: not identified, the network is unreachable"));
+        EXPECT_TRUE(AnyLineHas(Log::Warnings(), "Leaderboard: upload skipped, the network is unreachable"));
+
+        Application::SetOffline(false);
+        Application::ClearInternetReachability();
+        Application::SetServiceOnLoopback(true);
+        client.ListEntries(kKey, [&](std::vector<LeaderboardEntry>) { ++lists; });
+        ASSERT_TRUE(PumpUntil(client, [&] { return lists == 1; }));
+        EXPECT_TRUE(client.identified());
+        EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+    }
+    Application::SetServiceOnLoopback(false);
 }
 
 TEST_F(HttpsLeaderboardClientTest, RefusesAServerWhoseCertificateItCannotVerify) {
