@@ -125,7 +125,11 @@ nlohmann::json UiTree() {
                 handler = true;
                 interactable = interactable || c->IsInteractable();
             }
-            if (const auto* t = dynamic_cast<const Text*>(c)) entry["text"] = t->text;
+            if (const auto* t = dynamic_cast<const Text*>(c)) {
+                entry["text"] = t->text;
+                const float scale = root->renderMode == Canvas::RenderMode::ScreenSpace ? root->scaleFactor() : 1.f;
+                entry["shown"] = t->shownText(r.width, scale);
+            }
             if (const auto* sl = dynamic_cast<const Slider*>(c)) {
                 entry["value"] = sl->value();
                 entry["min"] = sl->minValue();

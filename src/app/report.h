@@ -13,7 +13,8 @@
 //                  "name", "rect": [x, y, w, h] (screen pixels, origin bottom-left, after layout; under a
 //                  world canvas, marked "world": true, the box around its corners through the camera that
 //                  draws the frame, null when behind it),
-//                  "text" (a Text's raw text, markup included), "value"/"min"/"max" (a Slider), "isOn" (a
+//                  "text" (a Text's raw text, markup included), "shown" (the Text as drawn: without tags,
+//                  shortened by its ellipsis to the rect's width), "value"/"min"/"max" (a Slider), "isOn" (a
 //                  Toggle), and for an object that takes presses "interactable" and "reachable" (a tap at the
 //                  rect's centre is delivered to it by the real hit test)}
 //   "camera"       name of the camera that draws the frame (the enabled one of the greatest depth), or null

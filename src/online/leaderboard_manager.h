@@ -27,7 +27,8 @@ public:
 
     void UploadEntry(int score, const std::string& name);
     // Fills the rows from a list answer: "{0}. {1} - {2}" (rank, name, score); other rows become empty. Names show
-    // literally (markup drawn as text), without control or bidirectional characters, cut at 127 characters.
+    // literally (markup drawn as text), without control or bidirectional characters, cut at 127 characters, and
+    // a row wider than its rect shortens the name with "…" so that rank and score show in full.
     void ShowEntries(const std::vector<LeaderboardEntry>& entries);
 
 private:

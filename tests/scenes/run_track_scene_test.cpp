@@ -18,6 +18,9 @@
 #include "platform/services/fake_leaderboard_client.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font_metrics.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "run/coin_placement_script.h"
 #include "run/coin_value.h"
@@ -164,6 +167,62 @@ TEST(RunTrackScene, LeaderboardRowsFillFromTheListAskedAtTheStart) {
     EXPECT_EQ(run.engine.activeScene().FindAny("LeaderboardRow1")->GetComponent<Text>()->text, "1. Kestrel - 4210");
     EXPECT_EQ(run.engine.activeScene().FindAny("LeaderboardRow2")->GetComponent<Text>()->text, "2. Ann - 3000");
     EXPECT_EQ(run.engine.activeScene().FindAny("LeaderboardRow3")->GetComponent<Text>()->text, "");
+}
+
+
+// A row of the results panel as drawn: its text shortened to the row's rect on the panel's canvas.
+struct ShownRow {
+    std::string shown;
+    float width = 0.f;  // laid out, screen pixels
+    float limit = 0.f;  // the row's rect
+};
+
+ShownRow Shown(const Text& row) {
+    const Canvas* root = RectTransform::RootCanvasOf(row.gameObject());
+    const float scale = root ? root->scaleFactor() : 1.f;
+    const float limit = RectTransform::RectOf(row.gameObject()).width;
+    return {row.shownText(limit, scale), Text::LineWidth(row.ShownRuns(limit, scale), row.fontSize * scale, scale, row.bold),
+            limit};
+}
+
+TEST(RunTrackScene, LeaderboardRowsFitTheirRectWithRankAndScoreInFull) {
+    ASSERT_TRUE(FontMetrics::Default().loaded()) << "the UI font (fonts-dejavu-core) measures the rows";
+    const struct {
+        const char* what;
+        std::string name;
+        bool cut;
+    } cases[] = {
+        {"short", "Ann", false},
+        {"127 wide glyphs", std::string(127, 'W'), true},
+        {"markup-looking", "<size=200><color=red>" + std::string(60, 'M') + "</color>", true},
+        {"mixed scripts and blanks", "Kestrel \xC3\x85sa \xE6\x9D\xB1\xE4\xBA\xAC " + std::string(40, 'x') + "   tail",
+         true},
+        {"markup, short", "<b>x</b>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunTrack run;
+        run.Frames(2);
+        ASSERT_TRUE(run.board->AnswerList({{1, c.name, 4210}, {12, "Wren", 999999}}));
+        const Text& row = *run.engine.activeScene().FindAny("LeaderboardRow1")->GetComponent<Text>();
+        const ShownRow r = Shown(row);
+        EXPECT_GT(r.limit, 0.f);
+        EXPECT_LE(r.width, r.limit + 0.01f) << r.shown;
+        EXPECT_EQ(r.shown.rfind("1. ", 0), 0u) << r.shown;
+        ASSERT_GE(r.shown.size(), 7u);
+        EXPECT_EQ(r.shown.substr(r.shown.size() - 7), " - 4210") << "the distance shows in full: " << r.shown;
+        const bool cut = r.shown.find("\xE2\x80\xA6") != std::string::npos;
+        EXPECT_EQ(cut, c.cut) << r.shown;
+        if (!c.cut) EXPECT_EQ(r.shown, "1. " + c.name + " - 4210") << "a short name is drawn literally, in full";
+        else {
+            EXPECT_GT(r.width, r.limit * 0.8f) << "the cut keeps as much of the name as fits: " << r.shown;
+            EXPECT_EQ(r.shown.find(" \xE2\x80\xA6"), std::string::npos) << "no blank before the ellipsis";
+        }
+        EXPECT_EQ(Shown(*run.engine.activeScene().FindAny("LeaderboardRow2")->GetComponent<Text>()).shown,
+                  "12. Wren - 999999");
+        // Narrower than rank, ellipsis and score together: the whole name goes, rank and score stay.
+        EXPECT_EQ(row.shownText(10.f, 1.f), "1. \xE2\x80\xA6 - 4210");
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/core/file_reader.h"
 #include "platform/core/log.h"
+#include "platform/ui/font_metrics.h"
 
 namespace pl {
 
@@ -53,15 +54,9 @@ GlFontAtlas::~GlFontAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-std::vector<std::filesystem::path> GlFontAtlas::DefaultRegular() {
-    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-            "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
-}
+std::vector<std::filesystem::path> GlFontAtlas::DefaultRegular() { return FontMetrics::DefaultRegular(); }
 
-std::vector<std::filesystem::path> GlFontAtlas::DefaultBold() {
-    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-            "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"};
-}
+std::vector<std::filesystem::path> GlFontAtlas::DefaultBold() { return FontMetrics::DefaultBold(); }
 
 bool GlFontAtlas::Init(const std::vector<std::filesystem::path>& regular,
                        const std::vector<std::filesystem::path>& bold) {

@@ -25,43 +25,6 @@ struct GlTextDrawer::Line {
     float ascent = 0.f, descent = 0.f, gap = 0.f;
 };
 
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int n = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c, n = 0;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F, n = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F, n = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07, n = 3;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<std::size_t>(n) < s.size();
-        for (int k = 1; ok && k <= n; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (d & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(n) + 1;
-    }
-    return out;
-}
-
 namespace {
 
 // Raster sizes for unsnapped (world) text: a short ladder, so that a sign coming closer does not rasterise

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/color.h"
+#include "platform/ui/font_metrics.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text.h"
@@ -59,8 +60,5 @@ private:
 
     GlFontAtlas& atlas_;
 };
-
-// Decodes UTF-8; malformed bytes become U+FFFD.
-[[nodiscard]] std::vector<char32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace pl

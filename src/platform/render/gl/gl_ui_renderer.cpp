@@ -111,10 +111,11 @@ void GlUIRenderer::DrawElement(const UIElement& e, const Context& ctx) {
         style.color = c;
         style.bold = text->bold;
         style.alignment = text->alignment;
-        style.wrap = text->wrap;
+        style.wrap = text->wrap && text->overflow != TextOverflow::Ellipsis;
         style.pixelsPerUnit = ctx.pixelsPerUnit;
         style.pixelSnap = ctx.snap;
-        text_.Draw(text->Runs(), e.ScreenRect(), style, batch_);
+        const Rect rect = e.ScreenRect();
+        text_.Draw(text->ShownRuns(rect.width, ctx.scale), rect, style, batch_);
         return;
     }
     if (const auto* input = dynamic_cast<const TextInput*>(&e)) {
