@@ -29,7 +29,8 @@ GameObject& UiObject(Scene& s, const std::string& name, GameObject& parent, cons
 Image& Panel(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
              const Color& color, const Vector2& offset = {0.f, 0.f});
 // What a label shows and where: its rect at a point anchor (fractions of the parent) with a size and an offset in
-// reference pixels. Written with designated initialisers, in this order:
+// reference pixels. Written with designated initialisers, in this order; leave out trailing fields only (GCC 12
+// warns of a missing initialiser when an earlier field is skipped):
 //     kit::Label(s, "Title", panel, {.anchor = {0.5f, 1.f}, .size = {600.f, 56.f}, .text = "Settings", .fontSize
 //     = 40.f})
 struct LabelParams {
