@@ -132,6 +132,7 @@ TEST(ScriptedRuns, Table) {
              const json* label = UiEntry(r.report, "PlayButtonLabel");
              ASSERT_NE(label, nullptr);
              EXPECT_EQ((*label)["text"], "PLAY");
+             EXPECT_EQ((*label)["shown"], "PLAY") << "the text as drawn";
              EXPECT_TRUE(r.report["camera"].is_string());
              EXPECT_TRUE(r.report["render"]["renderScale"].is_number());
              EXPECT_EQ(r.report["counters"]["routines"].is_number(), true);

@@ -11,7 +11,9 @@
 #include "app/gl_window.h"
 #include "platform/core/engine.h"
 #include "platform/input/pointer.h"
+#include "platform/render/gl/gl_font_atlas.h"
 #include "platform/render/gl/gl_render_target.h"
+#include "platform/render/gl/gl_text_drawer.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/png_file.h"
 #include "platform/render/outline.h"
@@ -344,6 +346,60 @@ TEST_F(GlRender, TextAndStrikeThroughDrawInTheirRect) {
     }
     EXPECT_GT(struck, plain + 30) << "no line through the struck text";
     EXPECT_GT(struck, 80);
+}
+
+TEST_F(GlRender, AnEllipsisRowDrawsInsideItsRectWithItsEndInFull) {
+    // The CPU measurement that shortens a text agrees with the GL layout that draws it.
+    GlFontAtlas atlas;
+    ASSERT_TRUE(atlas.Init(GlFontAtlas::DefaultRegular(), GlFontAtlas::DefaultBold()));
+    GlTextDrawer drawer(atlas);
+    const struct {
+        std::string text;
+        float size;
+        bool bold;
+    } lines[] = {{"1. WWWWWWWW - 4210", 24.f, false}, {"AVAVA Ta.yo \xC3\x85\xE2\x80\xA6 <x>", 17.f, true},
+                 {"\xE6\x9D\xB1 tab\there", 31.f, false}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.text);
+        TextRun run;
+        run.text = l.text;
+        GlTextDrawer::Style style;
+        style.fontSize = l.size;
+        style.bold = l.bold;
+        style.wrap = false;
+        style.alignment = TextAnchor::MiddleLeft;
+        const GlTextDrawer::Caret caret = drawer.Measure({run}, {0.f, 0.f, 1000.f, 50.f}, style);
+        EXPECT_NEAR(Text::LineWidth({run}, l.size, 1.f, l.bold), caret.pen.x, 0.01f);
+    }
+
+    // Black rows on white: a row of wide glyphs cut to its rect, left-aligned in the middle of the screen.
+    const Rect rect{60.f, 70.f, 200.f, 40.f};
+    Start([&](Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+        GameObject& panel = s.CreateObject("Panel", &canvas);
+        panel.AddComponent<RectTransform>().Stretch();
+        panel.AddComponent<Image>().color = Color::white();
+        GameObject& row = s.CreateObject("Row", &canvas);
+        row.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {rect.width, rect.height});
+        Text& t = row.AddComponent<Text>();
+        t.text = "1. " + std::string(127, 'W') + " - 4210";
+        t.fontSize = 20.f;
+        t.color = Color::black();
+        t.alignment = TextAnchor::MiddleLeft;
+        t.overflow = TextOverflow::Ellipsis;
+        t.keepStart = 3;
+        t.keepEnd = 7;
+    });
+    const RgbaImage img = Draw();
+    int left = kWidth, right = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (Brightness(PixelAt(img, x, y)) < 300) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no text drawn";
+    EXPECT_GE(left, static_cast<int>(rect.x));
+    EXPECT_LE(right, static_cast<int>(rect.x + rect.width)) << "the row runs past its rect";
+    EXPECT_GE(right, static_cast<int>(rect.x + rect.width) - 12) << "the cut keeps the row about as wide as its rect";
 }
 
 TEST_F(GlRender, NoCameraGivesABlackViewUnderTheUi) {
