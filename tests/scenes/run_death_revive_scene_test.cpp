@@ -143,6 +143,9 @@ TEST_F(RunDeathScene, CrashMidFlipReviveForCrystalsAndCrashAgain) {
     ASSERT_TRUE(UI::Press("ShowResultsButton"));
     EXPECT_FALSE(screen->activeInHierarchy());
     EXPECT_TRUE(ScoreManager::i->finalScore->gameObject().activeInHierarchy()) << "the results panel shows";
+    GameObject* hud = engine.activeScene().FindAny("RunHUD");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->activeSelf()) << "the run's HUD goes with the results over it";
 }
 
 } // namespace

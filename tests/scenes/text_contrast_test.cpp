@@ -1,4 +1,4 @@
-// Every text of the intro, the lobby, the cabin and the shop reads at every hour: drawn offscreen with the texts made
+// Every text of the intro, the lobby, the cabin, the shop and a run's results screen reads at every hour: drawn offscreen with the texts made
 // invisible, the pixels behind each text's rect keep a contrast of at least 4.5:1 (relative luminance, sRGB) with the
 // text's colour, by day and at midnight.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "run/defeat_manager.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
 
@@ -90,6 +91,7 @@ TEST_F(TextContrast, TextsStandOutFromWhatIsBehindThemAtEveryHour) {
         float hour;
         bool boardEquipped;  // the lobby shows PLAY, else the shop hint
         const char* press;   // a control pressed before the look (a screen it opens), or null
+        bool death = false;  // the rider dies first; `press` waits until the death screen offers it
     };
     std::vector<Case> cases;
     // The intro and the lobby at every hour step of the ladder; the lobby also before any board, with its
@@ -104,6 +106,7 @@ TEST_F(TextContrast, TextsStandOutFromWhatIsBehindThemAtEveryHour) {
         cases.push_back({scenes::kLobby, hour, true, "PlayButton"});
         cases.push_back({scenes::kCabin, hour, true, nullptr});
         cases.push_back({scenes::kShop, hour, hour < 12.f, nullptr});
+        cases.push_back({scenes::kRun, hour, true, "ShowResultsButton", true});
     }
     for (const Case& c : cases) {
         std::ostringstream label;
@@ -122,7 +125,19 @@ TEST_F(TextContrast, TextsStandOutFromWhatIsBehindThemAtEveryHour) {
         scenes::RegisterScenes(engine);
         ASSERT_TRUE(engine.LoadSceneNow(c.scene));
         for (int i = 0; i < 5; ++i) engine.Frame(1.f / 60.f);
-        if (c.press) {
+        if (c.death) {
+            const std::vector<DefeatManager*> defeats = engine.activeScene().FindObjectsOfType<DefeatManager>();
+            ASSERT_FALSE(defeats.empty());
+            defeats.front()->Die();
+            bool pressed = false;
+            for (int i = 0; i < 20 * 60 && !pressed; ++i) {
+                engine.Frame(1.f / 60.f);
+                pressed = UI::Press(c.press);
+            }
+            ASSERT_TRUE(pressed) << "no " << c.press << " after the death";
+            // The results' entrance and the level bar's fill.
+            for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.f / 60.f);
+        } else if (c.press) {
             ASSERT_TRUE(UI::Press(c.press));
             for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60.f);
         }

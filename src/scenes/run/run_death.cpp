@@ -151,8 +151,11 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
     ad.onPointerClick.AddListener([rewardedRef] { if (rewardedRef) ShowRewardedAd(*rewardedRef, "revive"); });
     Ref<GameObject> screenRef(&screen);
     Ref<GameObject> panel(parts.resultsPanel);
-    results.onPointerClick.AddListener([screenRef, panel] {
+    // The results take the whole screen: the run's HUD (score and coins, repeated on the card) goes.
+    Ref<GameObject> hud(parts.hud);
+    results.onPointerClick.AddListener([screenRef, panel, hud] {
         if (screenRef) screenRef->SetActive(false);
+        if (hud) hud->SetActive(false);
         if (panel) panel->SetActive(true);
     });
 

@@ -101,14 +101,15 @@ void BuildLevelBar(Scene& s, RunParts& parts) {
     level.levels = LoadLevelTable();
 
     Caption(s, "LevelTitle", panel, -30.f, "LEVEL", 30.f, kCaption).bold = true;
-    Image& badge = kit::Panel(s, "LevelBadge", panel, {0.5f, 1.f}, {92.f, 92.f}, kGold, {0.f, -108.f});
+    Image& badge = kit::Panel(s, "LevelBadge", panel, {0.5f, 1.f}, {92.f, 92.f}, kGold, {0.f, -100.f});
     badge.sprite = "circle";
     badge.raycastTarget = false;
     // Until the first level-up the badge shows the saved level (1 before any is saved).
     const int saved = Saves::HasKey("Level") ? Saves::LoadInt("Level") : 1;
+    // The number's rect is the square inside the circle: all of it lies on the gold.
     Text& number = kit::Label(s, "LevelText", badge.gameObject(),
                               {.anchor = {0.5f, 0.5f},
-                               .size = {92.f, 92.f},
+                               .size = {64.f, 64.f},
                                .text = std::to_string(saved),
                                .fontSize = 46.f,
                                .color = kCard});
@@ -116,10 +117,10 @@ void BuildLevelBar(Scene& s, RunParts& parts) {
     number.raycastTarget = false;
 
     Slider& bar =
-        kit::Bar(s, "LevelSlider", panel, {0.5f, 1.f}, {kPanelWidth - 40.f, 26.f}, kTrack, kFill, {0.f, -185.f});
+        kit::Bar(s, "LevelSlider", panel, {0.5f, 1.f}, {kPanelWidth - 40.f, 26.f}, kTrack, kFill, {0.f, -200.f});
     bar.SetRange(0.f, 1.f);
     GameObject& sparkAt = kit::UiObject(s, "LevelParticles", bar.gameObject(), {0.5f, 0.5f}, {10.f, 10.f});
-    Text& progress = Caption(s, "LevelProgressText", panel, -225.f, "0/0m", 28.f, Color::white());
+    Text& progress = Caption(s, "LevelProgressText", panel, -236.f, "0/0m", 28.f, Color::white());
 
     GameObject& unlock =
         kit::UiObject(s, "UnlockNotice", panel, {0.5f, 1.f}, {kPanelWidth - 20.f, 64.f}, {0.f, -285.f});

@@ -21,6 +21,8 @@ const Color kValue{1.f, 1.f, 1.f, 1.f};
 const Color kGold{1.f, 0.80f, 0.18f, 1.f};
 const Color kRow{0.85f, 0.90f, 1.f, 1.f};
 const Color kButton{0.95f, 0.45f, 0.15f, 1.f};
+// Labels on the orange and gold buttons: dark, for a contrast of 4.5:1 and more on either fill.
+const Color kButtonText{0.1f, 0.07f, 0.04f, 1.f};
 
 constexpr int kLeaderboardRows = 5;
 // Layout in reference pixels. The card is centred, 640 by 640: the title and the run's three numbers across
@@ -109,8 +111,10 @@ void BuildResults(Scene& s, RunParts& parts) {
         board._entryTextObjects.emplace_back(&row);
     }
 
-    Button& next = kit::TextButton(s, "ContinueButton", panel, {0.5f, 0.f}, {280.f, 70.f}, "Continue", kButton,
-                                   {0.f, 50.f});
+    // The two buttons stay below the quest panel's band (170 above the card's bottom edge).
+    Button& next = kit::TextButton(s, "ContinueButton", panel, {0.5f, 0.f}, {280.f, 62.f}, "Continue", kButton,
+                                   {0.f, 24.f});
+    if (Text* label = next.gameObject().GetComponentInChildren<Text>(true)) label->color = kButtonText;
     Ref<ScoreManager> sm(parts.score);
     Ref<SceneLoader> load(&loader);
     Ref<Button> once(&next);
@@ -125,7 +129,8 @@ void BuildResults(Scene& s, RunParts& parts) {
 
     // Double the run's coins for a rewarded advertisement watched to the end (once per run: the button hides).
     Button& twice = kit::TextButton(s, "DoubleCoinsButton", panel, {0.5f, 0.f}, {280.f, 56.f}, "Watch ad: 2x coins",
-                                    kGold, {0.f, 130.f});
+                                    kGold, {0.f, 100.f});
+    if (Text* label = twice.gameObject().GetComponentInChildren<Text>(true)) label->color = kButtonText;
     RewardedAdsButton& rewarded = twice.gameObject().AddComponent<RewardedAdsButton>();
     Ref<GameObject> twiceObj(&twice.gameObject());
     rewarded.OnDoubleCoin.AddListener([sm, twiceObj] {
