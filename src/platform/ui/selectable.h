@@ -16,4 +16,12 @@ public:
     [[nodiscard]] bool IsInteractable() const override { return interactable; }
 };
 
+class GameObject;
+
+// Whether a graphic on `go` is drawn in the disabled tint: the control it belongs to takes no press. That control
+// is the press handler on `go` or, when `go` has none, on the nearest object above it below its canvas (a
+// button's label); it takes no press when none of its handlers is both enabled and interactable. A slider that
+// takes no press is a gauge: only graphics on its own object are dimmed, its fill and handle keep their colours.
+[[nodiscard]] bool DrawnDisabled(const GameObject& go);
+
 }  // namespace pl

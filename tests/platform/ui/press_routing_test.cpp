@@ -218,6 +218,59 @@ TEST_F(UIPress, PressByNameTapsAnActiveInteractableControl) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "down", "click", "up"}));
 }
 
+// A control that takes no press is drawn disabled, its label with it; a gauge's fill keeps its colour.
+TEST(UIDrawnDisabled, AControlThatTakesNoPressAndItsLabelReadDisabled) {
+    const struct {
+        const char* label;
+        std::function<void(GameObject& control)> set;  // on a control that starts enabled and interactable
+        bool slider;
+        bool control, child;  // drawn disabled: the control's own graphic, its label (or fill)
+    } cases[] = {
+        {"an active button", [](GameObject&) {}, false, false, false},
+        {"a button not interactable", [](GameObject& g) { g.GetComponent<Button>()->interactable = false; }, false,
+         true, true},
+        {"a button switched off", [](GameObject& g) { g.GetComponent<Button>()->SetEnabled(false); }, false, true,
+         true},
+        {"an event trigger switched off",
+         [](GameObject& g) {
+             g.GetComponent<Button>()->SetEnabled(false);
+             g.AddComponent<EventTrigger>().SetEnabled(false);
+         },
+         false, true, true},
+        {"a switched-off button beside a live trigger",
+         [](GameObject& g) {
+             g.GetComponent<Button>()->SetEnabled(false);
+             g.AddComponent<EventTrigger>();
+         },
+         false, false, false},
+        {"a gauge: a slider not interactable", [](GameObject& g) { g.GetComponent<Slider>()->interactable = false; },
+         true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Engine engine;
+        GameObject *control = nullptr, *child = nullptr, *outside = nullptr;
+        engine.RegisterScene(0, "T", [&](Scene& s) {
+            GameObject& canvas = MakeCanvas(s, "Canvas");
+            canvas.AddComponent<EventTrigger>().SetEnabled(false);  // a canvas-wide trigger does not reach down
+            GameObject& panel = s.CreateObject("Panel", &canvas);
+            panel.AddComponent<Image>();
+            control = &s.CreateObject("Control", &panel);
+            control->AddComponent<Image>();
+            if (c.slider) control->AddComponent<Slider>();
+            else control->AddComponent<Button>();
+            child = &s.CreateObject("Label", control);
+            child->AddComponent<Text>();
+            outside = &panel;
+        });
+        engine.LoadSceneNow(0);
+        c.set(*control);
+        EXPECT_EQ(DrawnDisabled(*control), c.control);
+        EXPECT_EQ(DrawnDisabled(*child), c.child);
+        EXPECT_FALSE(DrawnDisabled(*outside));
+    }
+}
+
 // Reachability is the press routing asked at a rect's centre: what a real tap there would be delivered to.
 TEST_F(UIPress, ReachableFollowsTheHitTestAtTheCentre) {
     Build([](Scene& s) {

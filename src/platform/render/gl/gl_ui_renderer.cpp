@@ -29,11 +29,7 @@ namespace {
 constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.502f};
 constexpr double kCaretHalfPeriod = 0.53;
 
-bool Dimmed(const GameObject& go) {
-    for (const Selectable* s : go.GetComponents<Selectable>())
-        if (s->enabled() && !s->interactable) return true;
-    return false;
-}
+bool Dimmed(const GameObject& go) { return DrawnDisabled(go); }
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

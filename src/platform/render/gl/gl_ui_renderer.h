@@ -7,8 +7,8 @@
 //    "checkmark" / "check" a check mark glyph filling the rect. Other names draw plain (logged once each).
 //  - Text: rich-text runs (GlTextDrawer) at fontSize reference pixels, bold runs in the bold font.
 //  - A focused TextInput: a blinking caret after its text component's text (unscaled time).
-//  - Graphics on an object whose Selectable is not interactable are tinted by the disabled tint
-//    (0.784 grey, half alpha).
+//  - Graphics of a control that takes no press (DrawnDisabled: switched off or not interactable, also a
+//    button's label) are tinted by the disabled tint (0.784 grey, half alpha).
 //  - Canvas ParticleEffects: soft round sprites of their particles' size in reference pixels, centred on
 //    their object's rect, drawn over the canvas they belong to (after its elements, with the carets).
 // Screen-space canvases draw over the whole target in screen pixels; world-space canvases are drawn as
