@@ -348,11 +348,12 @@ void BuildYourRoomUi(Scene& s, GameObject& ui, CabinManager& cabin, SceneLoader&
         true;
     cabin.room1CoinsText = &Balance(s, room1, "Room1CoinsText");
 
-    Image& boostBack = kit::Panel(s, "BoostPanel", room1, {1.f, 1.f}, {330.f, 110.f}, kPanel, {-24.f, -24.f});
+    // Caption, multiplier and bar one above the other, apart: the panel is tall enough for all three.
+    Image& boostBack = kit::Panel(s, "BoostPanel", room1, {1.f, 1.f}, {330.f, 130.f}, kPanel, {-24.f, -24.f});
     boostBack.sprite = "panel";
     GameObject& boost = boostBack.gameObject();
     Caption(s, "BoostCaption", boost, {0.5f, 1.f}, {300.f, 34.f}, "Score multiplier", 24.f, kCaption, {0.f, -8.f});
-    Text& boostText = Caption(s, "BoostText", boost, {0.5f, 0.5f}, {300.f, 44.f}, "x1", 38.f, kGold, {0.f, -2.f});
+    Text& boostText = Caption(s, "BoostText", boost, {0.5f, 0.5f}, {300.f, 44.f}, "x1", 38.f, kGold, {0.f, -1.f});
     boostText.bold = true;
     Slider& bar = kit::Bar(s, "BoostSlider", boost, {0.5f, 0.f}, {280.f, 16.f}, kBarBack, kGold, {0.f, 20.f});
     bar.SetRange(1.f, std::max(maxBoost, 1.f + 1e-3f));
@@ -364,16 +365,18 @@ void BuildYourRoomUi(Scene& s, GameObject& ui, CabinManager& cabin, SceneLoader&
     Image& buyBack = kit::Panel(s, "BuyPanel", room1, {0.5f, 0.f}, {680.f, 140.f}, kPanel, {-130.f, 24.f});
     buyBack.sprite = "panel";
     GameObject& buyPanel = buyBack.gameObject();
-    Text& nextCaption = Caption(s, "NextItemCaption", buyPanel, {0.f, 1.f}, {300.f, 30.f}, "Next for your cabin", 22.f,
-                                kCaption, {24.f, -12.f});
-    nextCaption.alignment = TextAnchor::MiddleLeft;
     Text& itemName =
         Caption(s, "ItemNameText", buyPanel, {0.f, 0.5f}, {300.f, 46.f}, "", 34.f, Color::white(), {24.f, -10.f});
     itemName.alignment = TextAnchor::MiddleLeft;
     itemName.bold = true;
     Button& buy = kit::TextButton(s, "BuyButton", buyPanel, {1.f, 0.5f}, {180.f, 70.f}, "Buy", kBuy, {-20.f, 0.f});
-    // The price hangs off the buy button, to its left, so that both go when the cabin is complete.
+    // The price and the "next" caption hang off the buy button, so that all of them go when the cabin is complete
+    // (the panel then reads "Completed!" alone). The caption's place: 24 px in from the panel's top left corner,
+    // the button's top left lying 480 px in and 35 px down from that corner.
     GameObject& buyObj = buy.gameObject();
+    Text& nextCaption = Caption(s, "NextItemCaption", buyObj, {0.f, 1.f}, {300.f, 30.f}, "Next for your cabin", 22.f,
+                                kCaption, {24.f - 480.f, -12.f + 35.f});
+    nextCaption.alignment = TextAnchor::MiddleLeft;
     Image& coin = kit::Panel(s, "ItemPriceIcon", buyObj, {0.f, 0.5f}, {28.f, 28.f}, kGold, {-160.f, 0.f});
     coin.sprite = "circle";
     coin.raycastTarget = false;

@@ -87,6 +87,7 @@ TEST(EconomyScenes, CabinIsFurnishedOneItemAtATime) {
     EXPECT_EQ(Saves::LoadInt("CabinOneProgress"), 10);
     EXPECT_EQ(g.TextOf("ItemNameText"), "Completed!");
     EXPECT_FALSE(g.Find("BuyButton")->activeSelf());
+    EXPECT_FALSE(g.Find("NextItemCaption")->activeInHierarchy()) << "nothing is next for a complete cabin";
     EXPECT_EQ(Saves::LoadFloat("ScoreBoost"), scenes::LoadCabinItemTable()[9].boostValueAfterPurchase);
 
     ASSERT_TRUE(g.Press("ToElderRoomButton"));

@@ -111,12 +111,15 @@ void BuildHud(Scene& s, RunParts& parts) {
 
     Slider& power = kit::Bar(s, "PowerSlider", hud, {0.5f, 0.f}, {560.f, 30.f}, Color{0.1f, 0.14f, 0.22f, 0.7f},
                              Color{1.f, 0.55f, 0.15f, 1.f}, {0.f, 70.f});
-    Image& hintBack = kit::Panel(s, "PowerHintBack", power.gameObject(), {0.5f, 1.f}, {520.f, 50.f},
-                                 Color{0.08f, 0.12f, 0.22f, 0.6f}, {0.f, 48.f});
+    // The launch hint stands above the rider (not over it), on a backing that holds all of its text and
+    // keeps white text readable on sunlit snow.
+    constexpr Vector2 kHintSize{520.f, 50.f};
+    Image& hintBack = kit::Panel(s, "PowerHintBack", power.gameObject(), {0.5f, 1.f}, kHintSize,
+                                 Color{0.08f, 0.12f, 0.22f, 0.8f}, {0.f, 128.f});
     hintBack.raycastTarget = false;
     Text& hint = kit::Label(s, "PowerHint", hintBack.gameObject(),
                             {.anchor = {0.5f, 0.5f},
-                             .size = {700.f, 50.f},
+                             .size = kHintSize,
                              .text = "Swipe down to push off!",
                              .fontSize = 32.f,
                              .color = Color::white()});
