@@ -9,6 +9,7 @@
 #include "progression/rewarded_ads_button.h"
 #include "scenes/ads_pieces.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/services/leaderboard_client.h"
 #include "platform/ui/text_input.h"
 #include "scenes/common.h"
 #include "scenes/kit.h"
@@ -105,6 +106,8 @@ void BuildIntroScene(Scene& s) {
     TextInput& input = field.gameObject().AddComponent<TextInput>();
     input.textComponent = &typed;
     input.characterLimit = 24;
+    // Only characters the leaderboard service takes in a name: a name it refused would keep the runs off the board.
+    input.characterFilter = &LeaderboardClient::IsNameCharacter;
     Button& ok = kit::TextButton(s, "ConfirmNameButton", namePanel, {0.5f, 0.18f}, {220.f, 60.f}, "OK",
                                  {0.76f, 0.27f, 0.04f, 1.f});
     namePanel.SetActive(false);

@@ -75,6 +75,8 @@ std::string LeaderboardClient::ShownName(std::string_view name) {
     return out;
 }
 
+bool LeaderboardClient::IsNameCharacter(char32_t c) { return !Hidden(c) && c != 0x180E && c != '<' && c != '>'; }
+
 std::size_t LeaderboardClient::NameLength(std::string_view name) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < name.size(); ++count) i += std::max<std::size_t>(1, SequenceLength(name, i));

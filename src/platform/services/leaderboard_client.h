@@ -56,6 +56,9 @@ public:
     // zero-width characters, bytes that are not UTF-8 as U+FFFD, cut after kMaxNameLength characters. Markup is
     // left to the caller (RichText::Literal).
     [[nodiscard]] static std::string ShownName(std::string_view name);
+    // Whether a typed name may hold `c`: not one of the characters ShownName drops (U+180E with them), nor '<' or
+    // '>'; the service refuses a name with any of those. The name field's character filter.
+    [[nodiscard]] static bool IsNameCharacter(char32_t c);
     // Characters of a UTF-8 text, counted as described above.
     [[nodiscard]] static std::size_t NameLength(std::string_view name);
     [[nodiscard]] static bool IsBoardKey(std::string_view key);

@@ -1,5 +1,6 @@
 #include "platform/ui/text_input.h"
 
+#include "platform/ui/font_metrics.h"
 #include "platform/ui/ui_system.h"
 
 namespace pl {
@@ -39,8 +40,13 @@ void TextInput::SetTextWithoutNotify(std::string_view t) { Set(std::string(t), f
 
 void TextInput::AppendText(std::string_view typed) {
     std::string add;
-    for (char c : typed)
-        if (static_cast<unsigned char>(c) >= 0x20u && c != 0x7F) add += c;
+    if (characterFilter) {
+        for (const char32_t cp : DecodeUtf8(typed))
+            if (cp >= 0x20u && cp != 0x7Fu && characterFilter(cp)) AppendUtf8(add, cp);
+    } else {
+        for (char c : typed)
+            if (static_cast<unsigned char>(c) >= 0x20u && c != 0x7F) add += c;
+    }
     if (add.empty()) return;
     Set(text_ + add, true);
 }
@@ -68,7 +74,10 @@ void TextInput::DeactivateInputField() {
 void TextInput::OnPress(const Vector2&) { ActivateInputField(); }
 
 void TextInput::UpdateVisuals() const {
-    if (textComponent) textComponent->text = text_;
+    if (textComponent) {
+        textComponent->richText = false;
+        textComponent->text = text_;
+    }
     if (placeholder) placeholder->SetEnabled(text_.empty());
 }
 

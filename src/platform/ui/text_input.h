@@ -6,8 +6,11 @@
 // raise onEndEdit with the text (once per focus); disabling or deactivating the input drops the focus
 // without raising it.
 //
-// `textComponent`, when set, shows the text (its `text` is kept equal to this input's text); `placeholder`,
-// when set, is enabled exactly while the text is empty.
+// `textComponent`, when set, shows the text as typed (its `text` is kept equal to this input's text and its
+// richText is switched off, so markup in it is drawn, not applied); `placeholder`, when set, is enabled exactly
+// while the text is empty. `characterFilter`, when set, keeps a typed character (code point) only when it
+// answers true; text set from code is not filtered.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,7 @@ public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     int characterLimit = 0;
+    std::function<bool(char32_t)> characterFilter;
     ValueEvent<std::string> onValueChanged;
     ValueEvent<std::string> onEndEdit;
 
@@ -31,7 +35,7 @@ public:
     void SetText(std::string_view t);
     void SetTextWithoutNotify(std::string_view t);
 
-    // Typed input: control characters are dropped; the limit holds.
+    // Typed input: control characters and those the filter refuses are dropped; the limit holds.
     void AppendText(std::string_view typed);
     // Removes the last character (code point).
     void Backspace();

@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/pointer.h"
+#include "platform/services/leaderboard_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_trigger.h"
@@ -363,6 +364,50 @@ TEST_F(UIPress, TextInputTakesTypingWhileFocused) {
     EXPECT_FALSE(in.isFocused());
     Tap({900, 600});
     EXPECT_EQ(ended, (std::vector<std::string>{"Annab"}));
+}
+
+// The name field shows what was typed as written (markup drawn, not applied) and keeps only characters the
+// leaderboard service takes in a name.
+TEST_F(UIPress, TheNameFieldShowsTypingLiterallyAndFiltersCharacters) {
+    Build([](Scene& s) {
+        GameObject& c = MakeCanvas(s, "Canvas");
+        GameObject& go = s.CreateObject("Name", &c);
+        Place(go, {100, 100}, {300, 50});
+        TextInput& in = go.AddComponent<TextInput>();
+        in.characterLimit = 24;
+        in.characterFilter = &LeaderboardClient::IsNameCharacter;
+        in.textComponent = &s.CreateObject("Shown", &go).AddComponent<Text>();
+    });
+    TextInput& in = *engine.activeScene().Find("Name")->GetComponent<TextInput>();
+    const struct {
+        const char* label;
+        std::string typed, kept;
+    } cases[] = {
+        {"markup", "<color=red><size=60>EVE</size></color>", "color=redsize=60EVE/size"},
+        {"controls", "A\tB\x7F" "\xC2\x85" "C\n", "ABC"},
+        {"bidi overrides and isolates", "\u202Eevil\u202A\u2066x\u2069", "evilx"},
+        {"zero-width", "Z\u200Bo\u200C\u200D\u200E\u200Fe\uFEFF\u2060y", "Zoey"},
+        {"letters, digits, blanks and symbols stay", "  Åsa Ölund 7 & co.  ", "  Åsa Ölund 7 & co.  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        in.SetText("");
+        Tap({150, 120});
+        ASSERT_TRUE(in.isFocused());
+        UI::TypeText(c.typed);
+        EXPECT_EQ(in.text(), c.kept);
+        EXPECT_EQ(in.textComponent->text, c.kept);
+        EXPECT_FALSE(in.textComponent->richText);
+        const auto runs = in.textComponent->Runs();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].text, c.kept);
+        Tap({900, 600});
+    }
+    // Markup set from code is shown as written too.
+    in.SetText("<b>Bo</b>");
+    const auto runs = in.textComponent->Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "<b>Bo</b>");
 }
 
 TEST_F(UIPress, DrawOrderRunsBackToFrontAcrossCanvases) {
