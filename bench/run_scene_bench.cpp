@@ -8,6 +8,12 @@
 #include <cmath>
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PL_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define PL_CALLGRIND_TOGGLE() ((void)0)
+#endif
 
 #include "app/report.h"
 #include "platform/audio/audio_device.h"
@@ -75,11 +81,14 @@ void RunSceneFrame(benchmark::State& state) {
     const float startZ = run.mov->transform().position().z;
     run.DriveTo(startZ + static_cast<float>(state.range(0)) * kUnitsPerKm);
     for (int i = 0; i < 240; ++i) run.Carry(kRideSpeed * kDt);  // settle at the timing pace
+    // Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames are counted.
+    PL_CALLGRIND_TOGGLE();
     for (auto _ : state) run.Carry(kRideSpeed * kDt);
+    PL_CALLGRIND_TOGGLE();
     Scene& scene = run.engine.activeScene();
     state.counters["km"] = ScoreManager::i ? ScoreManager::i->dist / 1000.f : 0.f;
     state.counters["objects"] = static_cast<double>(scene.objects().size());
-    state.counters["components"] = static_cast<double>(run.engine.components().size());
+    state.counters["components"] = static_cast<double>(run.engine.componentCount());
     state.counters["colliders"] = static_cast<double>(scene.Extension<PhysicsWorld>().colliderCount());
     // Mesh renderers on active objects, those switched on, and those the visibility culling switched off.
     const app::RendererCounts renderers = app::CountRenderers();

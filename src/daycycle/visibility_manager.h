@@ -5,6 +5,7 @@
 // While the camera stands still no check runs and the timer starts over; the time by which the timer passed
 // the interval is dropped, so checks are always at least `checkInterval` apart. The first due check always
 // runs (the remembered camera rotation starts as all zeros, which matches no real rotation).
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +46,17 @@ private:
 
     Ref<Camera> mainCamera;
     std::vector<Ref<DisableWhenNotVisible>> trackedObjects;
+    // Beside each entry of `trackedObjects`: its object's transform and that transform's hierarchy stamp when
+    // a check last took the object's pose (none yet: its first check runs). While the stamp is the same,
+    // nothing in the parent chain has moved, so the pose is exactly the remembered one and the check would
+    // change nothing: it is skipped after reading one number, and the thousands of coins and shadows that a
+    // run leaves behind cost next to nothing. The transform is read only while its entry's handle is live
+    // (an object unregisters when it is destroyed).
+    struct Watch {
+        const Transform* transform;
+        std::uint64_t stamp;
+    };
+    std::vector<Watch> watches_;
     // The same objects, for the at-most-once test without a walk of the list (a run tracks thousands).
     std::unordered_set<const DisableWhenNotVisible*> tracked_;
     Vector3 lastCameraPosition{0.f};

@@ -172,15 +172,46 @@ GameObject& Engine::Instantiate(const Template& t, const Vector3& position, cons
     return root;
 }
 
-void Engine::Register(Component& c) {
-    c.order_ = ++componentOrder_;
-    components_.push_back(&c);
-    const unsigned passes = c.passes();
-    for (int p = 0; p < kPassCount; ++p)
-        if (passes & (1u << p)) passLists_[p].push_back(&c);
+void Engine::CreationList::Add(Component& c) {
+    items.push_back(&c);
+    orders.push_back(c.order_);
 }
 
-void Engine::Unregister(Component& c) { freed_.insert(&c); }
+void Engine::CreationList::Remove(const Component& c) {
+    const auto it = std::lower_bound(orders.begin(), orders.end(), c.order_);
+    if (it == orders.end() || *it != c.order_) return;
+    Component*& entry = items[static_cast<std::size_t>(it - orders.begin())];
+    if (entry != &c) return;
+    entry = nullptr;
+    ++dead;
+}
+
+void Engine::CreationList::CompactIfSparse() {
+    if (dead == 0 || dead * 4 < items.size()) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]) continue;
+        items[out] = items[i];
+        orders[out] = orders[i];
+        ++out;
+    }
+    items.resize(out);
+    orders.resize(out);
+    dead = 0;
+}
+
+void Engine::Register(Component& c) {
+    c.order_ = ++componentOrder_;
+    components_.Add(c);
+    const unsigned passes = c.passes();
+    for (int p = 0; p < kPassCount; ++p)
+        if (passes & (1u << p)) passLists_[p].Add(c);
+}
+
+void Engine::Unregister(Component& c) {
+    components_.Remove(c);
+    for (CreationList& list : passLists_) list.Remove(c);
+}
 
 void Engine::DeferSync(Component& c) { deferredSync_.emplace_back(&c); }
 
@@ -302,11 +333,8 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::CompactComponents() {
-    if (freed_.empty()) return;
-    const auto gone = [this](Component* c) { return freed_.count(c) != 0; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
-    for (auto& list : passLists_) list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
-    freed_.clear();
+    components_.CompactIfSparse();
+    for (CreationList& list : passLists_) list.CompactIfSparse();
 }
 
 // --- routines --------------------------------------------------------------------------------------------

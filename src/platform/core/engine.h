@@ -76,8 +76,10 @@ public:
     // Frees what was marked for destruction (step 8); also useful in tests between frames.
     void FlushDestroyed();
 
-    // Every registered component in creation order (freed ones are dropped at the end of the frame).
-    [[nodiscard]] const std::vector<Component*>& components() const { return components_; }
+    // Every registered component in creation order. A freed component leaves a null entry that a later
+    // end of frame squeezes out, so readers skip nulls; componentCount() is the number of live entries.
+    [[nodiscard]] const std::vector<Component*>& components() const { return components_.items; }
+    [[nodiscard]] std::size_t componentCount() const { return components_.items.size() - components_.dead; }
 
 private:
     friend class Component;
@@ -91,7 +93,7 @@ private:
     };
 
     void Register(Component& c);
-    // Marks a component as freed; the registry and the pass lists drop it at the next compaction.
+    // Clears a freed component's entries in the registry and the pass lists (they read null from now on).
     void Unregister(Component& c);
     void DeferSync(Component& c);
     void QueueStart(Component& c);
@@ -115,12 +117,23 @@ private:
     int buildDepth_ = 0;
     std::vector<Ref<Component>> deferredSync_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Component*> components_;
+    // Components in creation order, each beside its creation number. Freeing one finds its entry by that
+    // number (a binary search, no walk) and leaves a null there; the nulls are squeezed out at the end of a
+    // frame only once they make up a quarter of the list, so freeing costs amortised constant time however
+    // many components live, and the order of the rest never changes.
+    struct CreationList {
+        std::vector<Component*> items;
+        std::vector<std::uint64_t> orders;
+        std::size_t dead = 0;
+        void Add(Component& c);
+        void Remove(const Component& c);
+        void CompactIfSparse();
+    };
+    CreationList components_;
     // Per pass (Update, LateUpdate, FixedUpdate), the components taking part in it, in creation order, so
     // that the passes skip the many components that have no per-frame work.
     static constexpr int kPassCount = 3;
-    std::vector<Component*> passLists_[kPassCount];
-    std::unordered_set<Component*> freed_;
+    CreationList passLists_[kPassCount];
     std::uint64_t componentOrder_ = 0;
 
     std::deque<Ref<GameObject>> destroyObjects_;

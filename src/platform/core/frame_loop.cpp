@@ -9,14 +9,15 @@ namespace pl {
 template <class F>
 void Engine::ForEachLive(unsigned pass, F&& f) {
     // Components created during the pass are not started yet; they are left out by taking the size first.
-    // Freed components leave the lists only at the end of the frame, and passes skip marked ones.
+    // Freed components leave null entries (the lists are compacted only at the end of a frame), and passes
+    // skip marked ones.
     int index = 0;
     while ((1u << index) != pass) ++index;
-    const std::vector<Component*>& list = passLists_[index];
+    const std::vector<Component*>& list = passLists_[index].items;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c->live_ || !c->started_ || c->marked_ || (!freed_.empty() && freed_.count(c))) continue;
+        if (!c || !c->live_ || !c->started_ || c->marked_) continue;
         f(*c);
     }
 }
