@@ -131,6 +131,31 @@ TEST_F(Culling, OnlyObjectsThatMovedSinceTheirLastCheckAreSwitched) {
     EXPECT_TRUE(Drawn(*stops));
 }
 
+// A tracked object carried by a moving parent has moved, though its own local pose never changed; one whose
+// parent is set to where it already stands has not.
+TEST_F(Culling, AnObjectCarriedByItsParentCountsAsMoved) {
+    GameObject *carrier = nullptr, *child = nullptr;
+    Load([&](Scene& s) {
+        carrier = &s.CreateObject("Carrier");
+        child = &AddCulled(s, "Carried", kAhead);
+        child->SetParent(carrier, true);
+    });
+    Frames(4);  // the first check: nothing moved since the start
+    ASSERT_TRUE(Drawn(*child));
+    carrier->transform().SetPosition({0.f, 0.f, -20.f});  // carries the child behind the camera
+    camera->transform().SetPosition({0.f, 0.f, 0.1f});
+    Frames(4);
+    EXPECT_FALSE(Drawn(*child));
+    carrier->transform().SetPosition({0.f, 0.f, -20.f});  // the same place again
+    camera->transform().SetEulerAngles({0.f, 180.f, 0.f});  // turns to look at it
+    Frames(4);
+    EXPECT_FALSE(Drawn(*child)) << "not moved: stays hidden";
+    carrier->transform().SetPosition({0.f, 0.f, -25.f});
+    camera->transform().SetPosition({0.f, 0.f, 0.2f});
+    Frames(4);
+    EXPECT_TRUE(Drawn(*child));
+}
+
 TEST_F(Culling, RegistrationKeepsOneEntryPerObjectAndDropsDestroyedOnes) {
     GameObject *a = nullptr, *b = nullptr, *bare = nullptr;
     Load([&](Scene& s) {

@@ -177,6 +177,63 @@ TEST(Core, RefReadsEmptyOnceTargetIsFreed) {
     EXPECT_FALSE(obj);
 }
 
+// Freeing leaves holes in the registry and the pass lists that are squeezed out only now and then; whatever
+// is freed, and in whatever pattern, the survivors keep updating in creation order, once each, and a component
+// created after the frees comes last.
+TEST(Core, UpdatesStayInCreationOrderWhileComponentsAreFreed) {
+    Engine engine;
+    engine.RegisterScene(0, "A", [](Scene& s) {
+        GameObject& shared = s.CreateObject("shared");
+        for (int i = 0; i < 40; ++i) {
+            GameObject& own = s.CreateObject("o" + std::to_string(i));
+            AddProbe(i % 3 == 0 ? shared : own, std::to_string(i));
+        }
+    });
+    engine.LoadSceneNow(0);
+    engine.Frame(0.01f);
+    std::vector<int> alive(40);
+    for (int i = 0; i < 40; ++i) alive[static_cast<std::size_t>(i)] = i;
+    const auto probeOf = [&](int i) -> Probe* {
+        for (Component* c : engine.components())
+            if (auto* p = dynamic_cast<Probe*>(c); p && p->id == std::to_string(i)) return p;
+        return nullptr;
+    };
+    // Frees one, then a run of five, then single ones (below the squeeze threshold and above it), a whole
+    // object, and finally adds a newcomer.
+    const std::vector<std::vector<int>> rounds = {{7}, {10, 11, 13, 14, 16}, {1}, {38}, {20, 21, 22, 23}, {0}};
+    for (const std::vector<int>& round : rounds) {
+        for (int i : round) {
+            Probe* p = probeOf(i);
+            ASSERT_NE(p, nullptr) << i;
+            if (i % 3 == 0) Destroy(*p);
+            else Destroy(p->gameObject());
+            std::erase(alive, i);
+        }
+        calls.clear();
+        engine.Frame(0.01f);
+        calls.clear();
+        engine.Frame(0.01f);
+        std::vector<std::string> updates;
+        for (const std::string& c : calls)
+            if (c.ends_with(".Update")) updates.push_back(c);
+        std::vector<std::string> expected;
+        for (int i : alive) expected.push_back(std::to_string(i) + ".Update");
+        EXPECT_EQ(updates, expected) << "after freeing " << round.front();
+        std::size_t live = 0;
+        for (Component* c : engine.components()) live += c != nullptr;
+        EXPECT_EQ(engine.componentCount(), live);
+    }
+    AddProbe(engine.activeScene().CreateObject("new"), "new");
+    calls.clear();
+    engine.Frame(0.01f);
+    calls.clear();
+    engine.Frame(0.01f);
+    std::string lastUpdate;
+    for (const std::string& c : calls)
+        if (c.ends_with(".Update")) lastUpdate = c;
+    EXPECT_EQ(lastUpdate, "new.Update");
+}
+
 TEST(CoreDeathTest, ReachingThroughAnEmptyRefAssertsInDebugBuilds) {
 #ifdef NDEBUG
     GTEST_SKIP() << "asserts are compiled out of this build";
