@@ -90,6 +90,14 @@ std::optional<ApiResponse> ServicesApi::Limit(const ApiRequest& r, const Rule& p
     return res;
 }
 
+std::optional<ApiResponse> ServicesApi::LimitId(const Rule& perId, const std::string& subject) {
+    const RateLimiter::Decision d = limiter_.Take({{"signin:id:" + subject, &perId}});
+    if (d.allowed) return std::nullopt;
+    ApiResponse res = Error(429, "too many requests");
+    res.retryAfter = d.retryAfter.count();
+    return res;
+}
+
 ApiResponse ServicesApi::NewSession(const char* kind, const std::string& subject, json extra) {
     const std::string token = RandomHex(32);
     const long long now = UnixSeconds(clock_());
@@ -107,7 +115,9 @@ ApiResponse ServicesApi::Identify(const ApiRequest& r) {
     if (auto bad = CheckMembers(*body, {"deviceId"})) return *bad;
     const json& id = (*body)["deviceId"];
     if (!id.is_string() || !v::IsUuid(id.get<std::string>())) return Error(400, "deviceId is not a lower-case UUID");
-    return NewSession("device", HmacSha256Hex(idKey_, "device:" + id.get<std::string>()), json::object());
+    const std::string subject = HmacSha256Hex(idKey_, "device:" + id.get<std::string>());
+    if (auto refused = LimitId(settings_.limits.signInPerId, subject)) return *refused;
+    return NewSession("device", subject, json::object());
 }
 
 ApiResponse ServicesApi::SignIn(const ApiRequest& r) {
@@ -119,6 +129,7 @@ ApiResponse ServicesApi::SignIn(const ApiRequest& r) {
     const json& id = (*body)["playerId"];
     if (!id.is_string() || !v::IsUuid(id.get<std::string>())) return Error(400, "playerId is not a lower-case UUID");
     const std::string publicId = PublicPlayerId(id.get<std::string>());
+    if (auto refused = LimitId(settings_.limits.signInPerId, publicId)) return *refused;
     return NewSession("player", publicId, json{{"playerId", publicId}});
 }
 

@@ -18,7 +18,8 @@
 // send are their secrets: the store keeps keyed hashes of them (HMAC-SHA-256 under the server's id key), and the
 // sign-in answers a public id derived the same way, which is safe to show and log.
 //
-// Rate limits: identify and sign-in per address, charged before the body is read; listings and configuration
+// Rate limits: identify and sign-in per address, charged before the body is read, and per device or player id,
+// charged once the id is read; listings and configuration
 // per session's device or player and per address, charged after the session check; uploads the same way, but
 // charged only once the upload has passed every check (a malformed request does not cost the client its turn).
 #include <chrono>
@@ -34,7 +35,10 @@
 namespace pl::server {
 
 struct Limits {
-    Rule signInPerAddress{{6, std::chrono::seconds(60)}};  // identify and anonymous sign-in, together
+    // Identify and anonymous sign-in, together: loose per address (a household or a NAT shares one), tight per
+    // device or player id.
+    Rule signInPerAddress{{60, std::chrono::seconds(60)}};
+    Rule signInPerId{{6, std::chrono::seconds(60)}};
     Rule uploadPerSession{{1, std::chrono::seconds(5)}, {60, std::chrono::seconds(3600)}};
     Rule uploadPerAddress{{20, std::chrono::seconds(5)}, {1200, std::chrono::seconds(3600)}};
     Rule listPerSession{{60, std::chrono::seconds(60)}};
@@ -51,7 +55,7 @@ struct Limits {
         l.configPerAddress.clear();
         return l;
     }
-    [[nodiscard]] static Limits None() { return Limits{{}, {}, {}, {}, {}, {}, {}}; }
+    [[nodiscard]] static Limits None() { return Limits{{}, {}, {}, {}, {}, {}, {}, {}}; }
 };
 
 struct ApiSettings {
@@ -95,6 +99,8 @@ private:
 
     // The session the request's bearer token names, of `kind`; nothing when there is none.
     std::optional<Session> Authenticate(const ApiRequest& r, const char* kind);
+    // Identify and sign-in per device or player: `subject` is the keyed hash of the id (device) or the public id.
+    std::optional<ApiResponse> LimitId(const Rule& perId, const std::string& subject);
     std::optional<ApiResponse> Limit(const ApiRequest& r, const Rule& perSession, const Rule& perAddress,
                                      const char* what, const std::string& sessionKey);
     ApiResponse NewSession(const char* kind, const std::string& subject, nlohmann::json extra);

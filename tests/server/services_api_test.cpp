@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -312,12 +313,17 @@ struct LimitCase {
 // The limits of each endpoint, with the clock driven by hand: a burst, the refusal with its Retry-After, and the
 // request that passes once the wait is over.
 TEST(ServicesApiLimits, EachEndpointRefusesWithRetryAfterAndRecovers) {
+    // Identify and sign-in: six a minute for one device or player, sixty a minute for one address (a household
+    // or many players behind one NAT address, each with its own id).
     for (const LimitCase& c : {LimitCase{"upload", 1, 5s, 5}, LimitCase{"list", 60, 1s, 1},
-                               LimitCase{"config", 60, 1s, 1}, LimitCase{"identify", 6, 10s, 10}}) {
+                               LimitCase{"config", 60, 1s, 1}, LimitCase{"identify", 6, 10s, 10},
+                               LimitCase{"sign-in", 6, 10s, 10}, LimitCase{"identify, one address", 60, 1s, 1},
+                               LimitCase{"sign-in, one address", 60, 1s, 1}}) {
         SCOPED_TRACE(c.label);
         ApiWorld w(server::Limits{});
         const std::string label = c.label;
-        const std::string device = label == "identify" ? "" : w.Device(1);
+        const bool signIn = label.rfind("identify", 0) == 0 || label.rfind("sign-in", 0) == 0;
+        const std::string device = signIn ? "" : w.Device(1);
         const std::string player = label == "config" ? w.Player("11111111-2222-4333-8444-555555555555") : "";
         int n = 0;
         const auto call = [&] {
@@ -325,8 +331,13 @@ TEST(ServicesApiLimits, EachEndpointRefusesWithRetryAfterAndRecovers) {
             if (label == "upload") return w.Call("POST", ApiWorld::Entries(), UploadBody("A", n), device);
             if (label == "list") return w.Call("GET", ApiWorld::Entries(), "", device);
             if (label == "config") return w.Call("GET", "/v1/config", "", player, {{"environment", "production"}});
-            return w.Call("POST", "/v1/identify", R"({"deviceId":"0f0e0d0c-0b0a-4909-8807-060504030201"})", {}, {},
-                          "10.9.9.9");
+            // "one address": another id every time; else the same id every time.
+            char id[40];
+            std::snprintf(id, sizeof id, "0f0e0d0c-0b0a-4909-8807-%012d", label.find("address") != label.npos ? n : 1);
+            if (label.rfind("sign-in", 0) == 0)
+                return w.Call("POST", "/v1/auth/anonymous", std::string(R"({"playerId":")") + id + "\"}", {}, {},
+                              "10.9.9.9");
+            return w.Call("POST", "/v1/identify", std::string(R"({"deviceId":")") + id + "\"}", {}, {}, "10.9.9.9");
         };
         for (int i = 0; i < c.allowedAtOnce; ++i) ASSERT_LT(call().status, 300) << i;
         const server::ApiResponse refused = call();
@@ -364,11 +375,11 @@ TEST(ServicesApiLimits, UploadsHoldSixtyAnHourAndAddressesHaveTheirOwnLimit) {
     EXPECT_EQ(v.Call("POST", ApiWorld::Entries(), UploadBody("A", 1.5), d).status, 400);
     EXPECT_EQ(v.Call("POST", ApiWorld::Entries(), UploadBody("A", 1), d).status, 201);
 
-    // Identifications count per address: the seventh from one address waits, another address does not.
+    // Identifications count per address: the sixty-first from one address waits, another address does not.
     ApiWorld a(server::Limits{});
-    for (int i = 0; i < 6; ++i) EXPECT_FALSE(a.Device(i, "10.1.1.1").empty());
-    EXPECT_TRUE(a.Device(7, "10.1.1.1").empty());
-    EXPECT_FALSE(a.Device(8, "10.2.2.2").empty());
+    for (int i = 0; i < 60; ++i) EXPECT_FALSE(a.Device(i, "10.1.1.1").empty());
+    EXPECT_TRUE(a.Device(61, "10.1.1.1").empty());
+    EXPECT_FALSE(a.Device(62, "10.2.2.2").empty());
 }
 
 TEST(SqliteStore, RunsWithWalNormalSyncForeignKeysAndABusyTimeout) {
