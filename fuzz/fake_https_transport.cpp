@@ -27,6 +27,11 @@ void HttpsTransport::Send(const std::string&, std::string, const std::string&, H
     impl_->waiting.push_back(std::move(onAnswer));
 }
 
+void HttpsTransport::SendRetryingWhenBusy(const std::string& path, std::string body, const std::string& token,
+                                          Handler onAnswer) {
+    Send(path, std::move(body), token, std::move(onAnswer));
+}
+
 void HttpsTransport::Pump() {
     std::deque<Handler> due = std::move(impl_->waiting);
     impl_->waiting.clear();

@@ -90,7 +90,7 @@ struct HttpsLeaderboardClient::Impl {
 
     void StartIdentify() {
         const json body = {{"deviceId", deviceId}};
-        transport->Send("/v1/identify", body.dump(), {}, [this](Answer a) { FinishIdentify(a); });
+        transport->SendRetryingWhenBusy("/v1/identify", body.dump(), {}, [this](Answer a) { FinishIdentify(a); });
     }
 
     void StartList(const std::string& key, EntriesHandler onEntries) {

@@ -4,7 +4,8 @@
 // Protocol (JSON bodies, UTF-8; {base} is the configured base URL without a trailing '/'):
 //  - POST {base}/v1/identify            {"deviceId": "<uuid>"}
 //      -> 2xx {"token": "<session token>"}
-//    Sent once, when the client starts. The device id is a random UUID made on the first start and kept in
+//    Sent once, when the client starts (a busy answer, HTTP 429, is sent again after its Retry-After:
+//    HttpsTransport::SendRetryingWhenBusy). The device id is a random UUID made on the first start and kept in
 //    <data folder>/"device-id". The token (1 to 4096 visible ASCII characters) goes with every later request as
 //    "Authorization: Bearer <token>".
 //  - GET  {base}/v1/boards/{key}/entries?limit=N
@@ -13,7 +14,7 @@
 //  - POST {base}/v1/boards/{key}/entries  {"name": "...", "score": 1234}
 //      -> 2xx {"ok": true} accepted; anything else (another status, "ok" false or missing) is a failure.
 //  A list request made while the identification is still under way waits for it; once the identification has
-//  failed, list requests fail (logged, no answer). Nothing is retried. While the network reads unreachable
+//  failed, list requests fail (logged, no answer). Nothing else is retried. While the network reads unreachable
 //  (Application::internetReachability) no identification is sent: an info line, lists are skipped (info) and
 //  uploads refused (warning); the next list or upload made while it reads reachable identifies first.
 //

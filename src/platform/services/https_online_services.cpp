@@ -119,7 +119,8 @@ struct HttpsOnlineServices::Impl {
         if (candidateId.empty())
             candidateId = LoadOrCreatePersistentId(DataFolder(), kPlayerIdFileName, kLogName, "player id");
         const json body = {{"playerId", candidateId}};
-        transport->Send("/v1/auth/anonymous", body.dump(), {}, [this](HttpsTransport::Answer a) { FinishSignIn(a); });
+        transport->SendRetryingWhenBusy("/v1/auth/anonymous", body.dump(), {},
+                                        [this](HttpsTransport::Answer a) { FinishSignIn(a); });
     }
 
     void FinishSignIn(const HttpsTransport::Answer& answer) {

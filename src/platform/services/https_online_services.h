@@ -6,7 +6,8 @@
 //  - Start-up (InitializeAsync) sends nothing: it checks the settings and loads the configuration kept by
 //    earlier plays, and completes at the next Pump().
 //  - POST {base}/v1/auth/anonymous  {"playerId": "<uuid>"}
-//      -> 2xx {"token": "<session token>", "playerId": "<public id>", ...}
+//      -> 2xx {"token": "<session token>", "playerId": "<public id>", ...}; a busy answer (HTTP 429) is sent
+//      again after its Retry-After (HttpsTransport::SendRetryingWhenBusy) before the sign-in fails
 //    The player id sent is a random UUID made on the first sign-in and kept in <data folder>/"player-id" (mode
 //    0600): the player's secret, never logged. The signed-in player's identifier (playerId()) is the public id
 //    the service answers (1 to 64 letters, digits, '-' and '_'), derived from it. The token (1 to 4096 visible ASCII characters) is kept in memory only, never

@@ -29,6 +29,8 @@ struct HttpsTransport::Impl {
         CURL* easy = nullptr;
         curl_slist* headers = nullptr;
         std::string url, body, answer;
+        std::string path, token;  // as sent, for a retry
+        int tries = 0;            // sends made when it retries when busy; 0: it does not
         std::size_t maxAnswerBytes = 0;
         bool tooLarge = false;
         Handler onAnswer;
@@ -48,6 +50,18 @@ struct HttpsTransport::Impl {
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;  // added to `multi`
     std::vector<std::pair<Handler, Answer>> refused;   // requests that could not start, answered at the next Pump
+    // Requests answered HTTP 429, waiting to be sent again at `due`.
+    struct Parked {
+        std::chrono::steady_clock::time_point due;
+        std::string path, body, token;
+        Handler onAnswer;
+        int tries = 0;
+    };
+    std::vector<Parked> parked;
+
+    [[nodiscard]] std::chrono::steady_clock::time_point Now() const {
+        return config.clock ? config.clock() : std::chrono::steady_clock::now();
+    }
 
     static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
         auto& t = *static_cast<Transfer*>(user);
@@ -74,7 +88,8 @@ struct HttpsTransport::Impl {
         refused.emplace_back(std::move(onAnswer), std::move(a));
     }
 
-    void Send(const std::string& pathAndQuery, std::string body, const std::string& token, Handler onAnswer) {
+    void Send(const std::string& pathAndQuery, std::string body, const std::string& token, Handler onAnswer,
+              int tries = 0) {
         if (Application::offline()) {  // the host holds the network offline: nothing is sent
             Answer a;
             a.failure = "the network is unreachable";
@@ -85,6 +100,11 @@ struct HttpsTransport::Impl {
         auto t = std::make_unique<Transfer>();
         t->url = baseUrl + pathAndQuery;
         t->body = std::move(body);
+        if (tries > 0) {
+            t->path = pathAndQuery;
+            t->token = token;
+            t->tries = tries;
+        }
         t->maxAnswerBytes = config.maxAnswerBytes;
         t->onAnswer = std::move(onAnswer);
         t->easy = curl_easy_init();
@@ -141,6 +161,19 @@ struct HttpsTransport::Impl {
     void Pump() {
         std::vector<std::pair<Handler, Answer>> due = std::move(refused);
         refused.clear();
+        if (!parked.empty()) {
+            const auto now = Now();
+            std::vector<Parked> ready;
+            for (auto it = parked.begin(); it != parked.end();) {
+                if (it->due <= now) {
+                    ready.push_back(std::move(*it));
+                    it = parked.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (Parked& p : ready) Send(p.path, std::move(p.body), p.token, std::move(p.onAnswer), p.tries + 1);
+        }
         if (!transfers.empty()) {
             int running = 0;
             if (const CURLMcode mc = curl_multi_perform(multi, &running); mc != CURLM_OK)
@@ -156,7 +189,19 @@ struct HttpsTransport::Impl {
                 if (it == transfers.end()) continue;
                 std::unique_ptr<Transfer> t = std::move(*it);
                 transfers.erase(it);
-                due.emplace_back(std::move(t->onAnswer), Result(*t, code));
+                Answer a = Result(*t, code);
+                if (a.status == 429 && t->tries > 0 && t->tries < kBusyTries) {
+                    curl_off_t after = -1;
+                    if (curl_easy_getinfo(t->easy, CURLINFO_RETRY_AFTER, &after) != CURLE_OK) after = -1;
+                    const auto wait = std::chrono::seconds(
+                        std::clamp<curl_off_t>(after, 1, static_cast<curl_off_t>(kMaxBusyWait.count())));
+                    Log::Warning(logName + ": the service is busy (HTTP 429); trying again in " +
+                                 std::to_string(wait.count()) + " s");
+                    parked.push_back({Now() + wait, std::move(t->path), std::move(t->body), std::move(t->token),
+                                      std::move(t->onAnswer), t->tries});
+                    continue;
+                }
+                due.emplace_back(std::move(t->onAnswer), std::move(a));
             }
         }
         // Handlers run last, with the transfer list settled: they may send new requests.
@@ -187,9 +232,16 @@ void HttpsTransport::Send(const std::string& pathAndQuery, std::string body, con
     impl_->Send(pathAndQuery, std::move(body), bearerToken, std::move(onAnswer));
 }
 
+void HttpsTransport::SendRetryingWhenBusy(const std::string& pathAndQuery, std::string body,
+                                          const std::string& bearerToken, Handler onAnswer) {
+    impl_->Send(pathAndQuery, std::move(body), bearerToken, std::move(onAnswer), 1);
+}
+
 void HttpsTransport::Pump() { impl_->Pump(); }
 
-std::size_t HttpsTransport::pending() const { return impl_->transfers.size() + impl_->refused.size(); }
+std::size_t HttpsTransport::pending() const {
+    return impl_->transfers.size() + impl_->refused.size() + impl_->parked.size();
+}
 
 std::string HttpsTransport::CheckedBaseUrl(std::string url) {
     constexpr std::string_view scheme = "https://";

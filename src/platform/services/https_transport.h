@@ -6,6 +6,7 @@
 // verified, against ServicesConfig::caFile when it is set, else the system's store; the connect and total
 // time-outs and the answer size limit of the settings; JSON bodies ("Accept: application/json", and
 // "Content-Type: application/json" on a POST); "Authorization: Bearer <token>" when a token is given.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -37,6 +38,13 @@ public:
     // A GET of baseUrl + pathAndQuery when `body` is empty, else a POST of it. A request that curl cannot take
     // answers with a failure at the next Pump().
     void Send(const std::string& pathAndQuery, std::string body, const std::string& bearerToken, Handler onAnswer);
+    // As Send, but an HTTP 429 ("too many requests") is not answered at once: the request is sent again after the
+    // answer's Retry-After (seconds; 1 s when it has none, at most kMaxBusyWait), by a later Pump, up to kBusyTries
+    // sends in all; the last answer is the one handed over. One warning line per wait. Never blocks.
+    void SendRetryingWhenBusy(const std::string& pathAndQuery, std::string body, const std::string& bearerToken,
+                              Handler onAnswer);
+    static constexpr int kBusyTries = 3;
+    static constexpr std::chrono::seconds kMaxBusyWait{30};
 
     // Advances the requests and calls the handlers of those that finished; handlers may Send again (sent by the
     // next Pump). Dropping the transport drops its requests; their handlers are never called.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace pl {
@@ -33,6 +34,8 @@ struct ServicesConfig {
     std::chrono::milliseconds timeout{10'000};  // whole request, connection included
     std::size_t maxAnswerBytes = 1 << 20;       // a larger answer is an error
     int listLimit = 100;                        // entries asked for by a list request
+    // The clock that times the waits before a retry; empty: std::chrono::steady_clock (tests drive their own).
+    std::function<std::chrono::steady_clock::time_point()> clock;
 
     // The file named above.
     [[nodiscard]] static std::filesystem::path FilePath();

@@ -233,6 +233,58 @@ TEST_F(HttpsLeaderboardClientTest, RefusedUploadsReachNoServerAndAreNotAnswered)
     }
 }
 
+// A busy service (HTTP 429) is asked again after its Retry-After (at most 30 s, three sends in all), on the
+// caller's clock and inside later pumps; the last answer counts.
+TEST_F(HttpsLeaderboardClientTest, ABusyServiceIsAskedAgainAfterItsRetryAfter) {
+    const struct {
+        const char* label;
+        int busyAnswers;
+        const char* retryAfter;  // the header's value, null for none
+        std::chrono::seconds wait;
+        bool identified;
+    } cases[] = {
+        {"one busy answer", 1, "10", 10s, true},
+        {"two busy answers, no header", 2, nullptr, 1s, true},
+        {"a long Retry-After is cut to 30 s", 1, "600", 30s, true},
+        {"three busy answers: the failure", 3, "5", 5s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Log::Clear();
+        int busy = 0;
+        server_->SetHandler([&](const httplib::Request& req, httplib::Response& res) {
+            if (req.path == "/v1/identify" && busy < c.busyAnswers) {
+                ++busy;
+                res.status = 429;
+                if (c.retryAfter) res.set_header("Retry-After", c.retryAfter);
+                res.set_content(R"({"error":"too many requests"})", "application/json");
+                return;
+            }
+            server_->Protocol(req, res);
+        });
+        auto now = std::chrono::steady_clock::time_point{};
+        ServicesConfig config = Config();
+        config.clock = [&now] { return now; };
+        HttpsLeaderboardClient client(config);
+        for (int sent = 1; sent <= std::min(c.busyAnswers, 2); ++sent) {
+            ASSERT_TRUE(PumpUntil(client, [&] { return busy == sent && client.pendingRequests() == 1; }));
+            // Waiting: pumps send nothing until the clock has moved on by the wait.
+            now += c.wait - 1s;
+            for (int i = 0; i < 3; ++i) client.Pump();
+            EXPECT_EQ(busy, sent);
+            EXPECT_FALSE(client.identified());
+            now += 1s;
+        }
+        ASSERT_TRUE(PumpUntilIdle(client));
+        EXPECT_EQ(client.identified(), c.identified);
+        EXPECT_EQ(busy, c.busyAnswers);
+        EXPECT_EQ(AnyLineHas(Log::Errors(), "Leaderboard: identification failed: the service answered HTTP 429"),
+                  !c.identified);
+        EXPECT_TRUE(AnyLineHas(Log::Warnings(), "the service is busy (HTTP 429); trying again in " +
+                                                    std::to_string(c.wait.count()) + " s"));
+    }
+}
+
 // Offline play is a normal state: nothing is sent and nothing is logged as an error; once the network reads
 // reachable again, the next list identifies the device first.
 TEST_F(HttpsLeaderboardClientTest, AnUnreachableNetworkIsNoErrorAndTheNextListIdentifies) {
