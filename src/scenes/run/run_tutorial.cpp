@@ -17,7 +17,8 @@ namespace pl::scenes::run {
 namespace {
 
 const Color kBack{0.08f, 0.12f, 0.22f, 0.72f};
-const Color kAccent{0.95f, 0.45f, 0.15f, 1.f};
+// The lobby's play orange: white labels on it read at 5:1.
+const Color kAccent{0.76f, 0.27f, 0.04f, 1.f};
 
 // The guide's steps, in order; each line stays until its move is done.
 enum class Step { Launch, Steer, Slow, Flip, Underslide, Done };
