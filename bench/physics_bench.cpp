@@ -93,4 +93,4 @@ void BM_PhysicsRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRaycast)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -36,8 +36,8 @@ using namespace pl;
 
 constexpr float kDt = 1.f / 120.f;
 constexpr float kLane = -4.f;
-constexpr float kDriveStep = 4.f;     // units per frame on the way to the start distance
-constexpr float kRideSpeed = 40.f;    // units per second while timing (a run's pace after a few km)
+constexpr float kDriveStep = 4.f;      // units per frame on the way to the start distance
+constexpr float kRideSpeed = 40.f;     // units per second while timing (a run's pace after a few km)
 constexpr float kUnitsPerKm = 3000.f;  // three units per metre
 
 // The track's surface is one plane through the origin, tilted down along +z; the rider's centre rides ~1 above.
@@ -99,4 +99,4 @@ void RunSceneFrame(benchmark::State& state) {
 // 3000 frames: 25 s of riding, four or five slot moves, the same stretch for both start distances.
 BENCHMARK(RunSceneFrame)->Arg(0)->Arg(10)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

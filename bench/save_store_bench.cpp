@@ -88,5 +88,4 @@ void BM_SaveStoreSerialize(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStoreSerialize)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-
+}  // namespace

@@ -45,4 +45,4 @@ void StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartToFirstFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

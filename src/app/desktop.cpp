@@ -25,9 +25,9 @@
 #include "platform/core/log.h"
 #include "platform/input/pointer.h"
 #include "platform/render/gl/gl_render_target.h"
-#include "platform/render/render_pipeline.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/png_file.h"
+#include "platform/render/render_pipeline.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
 #include "scenes/sound_bank.h"
@@ -55,7 +55,9 @@ double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-double MsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double MsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 // The value below which `share` (0..1) of `sorted` lies (nearest rank); 0 for none.
 double Percentile(const std::vector<double>& sorted, double share) {
@@ -67,24 +69,31 @@ double Percentile(const std::vector<double>& sorted, double share) {
 // Applies one window event; false when the window asks to close.
 bool Handle(const SDL_Event& e, DesktopInput& input, WindowLifecycle& life, std::uint32_t windowId) {
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != windowId) break;
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: return false;
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input.Release();
                     life.SetFocused(false);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: life.SetFocused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    life.SetFocused(true);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     input.Release();
                     life.SetMinimized(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN: life.SetMinimized(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    life.SetMinimized(false);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -99,16 +108,28 @@ bool Handle(const SDL_Event& e, DesktopInput& input, WindowLifecycle& life, std:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 input.MouseUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
-        case SDL_FINGERDOWN: input.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
-        case SDL_FINGERMOTION: input.FingerMove(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
-        case SDL_FINGERUP: input.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
-        case SDL_TEXTINPUT: UI::TypeText(e.text.text); break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_BACKSPACE) UI::Backspace();
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) UI::Submit();
-            else if (e.key.keysym.sym == SDLK_ESCAPE) UI::Cancel();
+        case SDL_FINGERDOWN:
+            input.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
             break;
-        default: break;
+        case SDL_FINGERMOTION:
+            input.FingerMove(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            input.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+            break;
+        case SDL_TEXTINPUT:
+            UI::TypeText(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                UI::Backspace();
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                UI::Submit();
+            else if (e.key.keysym.sym == SDLK_ESCAPE)
+                UI::Cancel();
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -224,8 +245,10 @@ int RunDesktop(const Options& options) {
             const bool wantTyping = UI::FocusedInput() != nullptr;
             if (wantTyping != typing) {
                 typing = wantTyping;
-                if (typing) SDL_StartTextInput();
-                else SDL_StopTextInput();
+                if (typing)
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
             }
             ++frames;
             if (options.frames > 0 && frames >= options.frames) break;
@@ -276,8 +299,8 @@ int RunScreenshot(const Options& options) {
     const bool saved = SavePng(*options.screenshot, image);
     const int code = FinishSession(session, options, SessionEnd{ran, crashed, nullptr});
     if (!saved) return 1;
-    std::cout << "screenshot " << options.screenshot->string() << " " << image.width << "x" << image.height
-              << " after " << ran << " frames (" << gl.window.description() << ")\n";
+    std::cout << "screenshot " << options.screenshot->string() << " " << image.width << "x" << image.height << " after "
+              << ran << " frames (" << gl.window.description() << ")\n";
     return code;
 }
 
@@ -337,7 +360,8 @@ int RunRenderBenchmark(const Options& options) {
     for (int i = 0; i < timedFrames && !SignalledToQuit(); ++i) {
         session.engine().Frame(static_cast<float>(options.dt));
         gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
-        for (int p = 0; p < GlRenderer::kPassCount; ++p) passMs[static_cast<std::size_t>(p)] += gl.renderer->stats().passMs[static_cast<std::size_t>(p)];
+        for (int p = 0; p < GlRenderer::kPassCount; ++p)
+            passMs[static_cast<std::size_t>(p)] += gl.renderer->stats().passMs[static_cast<std::size_t>(p)];
     }
     gl.renderer->SetPassTiming(false);
     const int code = FinishSession(session, options, SessionEnd{ran, false, nullptr});
@@ -349,21 +373,23 @@ int RunRenderBenchmark(const Options& options) {
     for (double t : times) sum += t;
     const double fps = wall > 0.0 ? ran / wall : 0.0;
     const double scale = stats.sceneWidth > 0 ? static_cast<double>(stats.sceneWidth) / gl.width : 1.0;
-    std::printf("render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d lights %d "
-                "shadows %s (%d) scale %.2f; renderers live %d drawn %d culled %d; game %.2f ms/frame; %s\n",
-                options.scene, gl.width, gl.height, ran, stats.meshes, stats.visible, stats.shadowCasters,
-                stats.batches, stats.lights, stats.shadows ? "on" : "off", RenderPipeline::mainLightShadowmapResolution(),
-                scale, renderers.live, renderers.drawn, renderers.culled, ran > 0 ? gameMs / ran : 0.0,
-                gl.window.description().c_str());
+    std::printf(
+        "render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d lights %d "
+        "shadows %s (%d) scale %.2f; renderers live %d drawn %d culled %d; game %.2f ms/frame; %s\n",
+        options.scene, gl.width, gl.height, ran, stats.meshes, stats.visible, stats.shadowCasters, stats.batches,
+        stats.lights, stats.shadows ? "on" : "off", RenderPipeline::mainLightShadowmapResolution(), scale,
+        renderers.live, renderers.drawn, renderers.culled, ran > 0 ? gameMs / ran : 0.0,
+        gl.window.description().c_str());
     double cpuSum = 0.0;
     for (double t : cpuTimes) cpuSum += t;
     const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end());
-    std::printf("frame mean_ms %.2f p50_ms %.2f p99_ms %.2f max_ms %.2f; cpu mean_ms %.2f p99_ms %.2f max_ms %.2f "
-                "(frame %d); first frame %.1f ms after start\n",
-                ran > 0 ? sum / ran : 0.0, Percentile(sorted, 0.5), Percentile(sorted, 0.99),
-                sorted.empty() ? 0.0 : sorted.back(), ran > 0 ? cpuSum / ran : 0.0, Percentile(sortedCpu, 0.99),
-                worst != cpuTimes.end() ? *worst : 0.0,
-                worst != cpuTimes.end() ? static_cast<int>(worst - cpuTimes.begin()) : -1, firstFrameMs);
+    std::printf(
+        "frame mean_ms %.2f p50_ms %.2f p99_ms %.2f max_ms %.2f; cpu mean_ms %.2f p99_ms %.2f max_ms %.2f "
+        "(frame %d); first frame %.1f ms after start\n",
+        ran > 0 ? sum / ran : 0.0, Percentile(sorted, 0.5), Percentile(sorted, 0.99),
+        sorted.empty() ? 0.0 : sorted.back(), ran > 0 ? cpuSum / ran : 0.0, Percentile(sortedCpu, 0.99),
+        worst != cpuTimes.end() ? *worst : 0.0,
+        worst != cpuTimes.end() ? static_cast<int>(worst - cpuTimes.begin()) : -1, firstFrameMs);
     double passTotal = 0.0;
     for (double ms : passMs) passTotal += ms;
     std::printf("process cpu_ms %.2f per frame after the first (every thread: the game and the GL's rasteriser)\n",

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace pl::app {
 
 void DesktopInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {

@@ -10,7 +10,8 @@ std::optional<FramePacer::Clock::time_point> FramePacer::Next(Clock::time_point 
         rate_ = 0;
         return std::nullopt;
     }
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
     std::optional<Clock::time_point> wait;
     if (deadline_ && rate_ == targetFrameRate && now < *deadline_) wait = deadline_;
     // The frame starts at the deadline if it is still ahead, else now (a late frame moves the grid).

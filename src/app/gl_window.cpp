@@ -9,9 +9,9 @@ namespace pl::app {
 namespace {
 
 bool InitVideo(std::string& error) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the host handles SIGINT/SIGTERM itself
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // touches arrive as finger events only
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // and the mouse never as touches
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host handles SIGINT/SIGTERM itself
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as finger events only
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // and the mouse never as touches
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -85,9 +85,7 @@ bool GlWindow::Open(const Config& config) {
     return false;
 }
 
-std::uint32_t GlWindow::windowId() const {
-    return window_ ? SDL_GetWindowID(static_cast<SDL_Window*>(window_)) : 0;
-}
+std::uint32_t GlWindow::windowId() const { return window_ ? SDL_GetWindowID(static_cast<SDL_Window*>(window_)) : 0; }
 
 void GlWindow::DrawableSize(int& width, int& height) const {
     width = height = 0;

@@ -18,4 +18,4 @@ int Main(int argc, char** argv) {
     return RunDesktop(options);
 }
 
-} // namespace pl::app
+}  // namespace pl::app

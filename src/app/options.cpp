@@ -36,7 +36,7 @@ bool IsDecimal(const std::string& v) {
     return i == v.size();
 }
 
-} // namespace
+}  // namespace
 
 std::string ParsePresetSave(const std::string& arg, PresetSave& out) {
     const auto eq = arg.find('=');
@@ -48,14 +48,18 @@ std::string ParsePresetSave(const std::string& arg, PresetSave& out) {
     const std::string value = arg.substr(colon + 1);
     if (type == "bool") {
         out.type = PresetSave::Type::Bool;
-        if (value == "true" || value == "1") out.b = true;
-        else if (value == "false" || value == "0") out.b = false;
-        else return "bad bool value '" + value + "' for " + out.key + " (true, false, 1 or 0)";
+        if (value == "true" || value == "1")
+            out.b = true;
+        else if (value == "false" || value == "0")
+            out.b = false;
+        else
+            return "bad bool value '" + value + "' for " + out.key + " (true, false, 1 or 0)";
     } else if (type == "int") {
         out.type = PresetSave::Type::Int;
         // Plain decimal digits with an optional minus sign: no spaces, no plus, no other bases.
-        const bool digits = !value.empty() && value.find_first_not_of("0123456789", value[0] == '-' ? 1 : 0) ==
-                                                  std::string::npos && value != "-";
+        const bool digits = !value.empty() &&
+                            value.find_first_not_of("0123456789", value[0] == '-' ? 1 : 0) == std::string::npos &&
+                            value != "-";
         errno = 0;
         char* end = nullptr;
         const long long v = digits ? std::strtoll(value.c_str(), &end, 10) : 0;
@@ -94,7 +98,8 @@ int ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--scene", out.scene, "build index of the first scene")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "seed of the game's random source")->check(CLI::Range(0LL, 4294967295LL));
     auto* dataDirOption = cli.add_option("--data-dir", dataDir, "folder of the save file (not empty)");
-    auto* tablesOption = cli.add_option("--tables", tables, "folder of the data tables (default: the data folder next to the game)");
+    auto* tablesOption =
+        cli.add_option("--tables", tables, "folder of the data tables (default: the data folder next to the game)");
     cli.add_option("--save", saves, "preset a saved value: KEY=TYPE:VALUE (bool, int, float, text)");
     cli.add_option("--report", report, "write a JSON report of the run here (fields: src/app/report.h)");
     cli.add_option("--report-every", out.reportEvery,
@@ -113,11 +118,13 @@ int ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--screen", screen, "screen size WxH in pixels (default 1280x720; the window's size in points)");
     cli.add_option("--ad-result", adResult, "how every advertisement shown ends: completed (default), skipped, failed")
         ->check(CLI::IsMember({"completed", "skipped", "failed"}));
-    auto* servicesOption = cli.add_option("--services", services, "the services settings file to use (else $POWDERLINE_SERVICES_CONFIG)");
+    auto* servicesOption =
+        cli.add_option("--services", services, "the services settings file to use (else $POWDERLINE_SERVICES_CONFIG)");
     cli.add_flag("--offline", out.offline, "the network reads as unreachable");
     cli.add_flag("--strict", out.strict, "exit status 3 when any error was logged");
-    cli.footer("Exit status: 0 done; 1 a report, screenshot or save write failed; 2 bad arguments or input "
-               "script; 3 --strict and an error was logged; 128+N cut short by signal N.");
+    cli.footer(
+        "Exit status: 0 done; 1 a report, screenshot or save write failed; 2 bad arguments or input "
+        "script; 3 --strict and an error was logged; 128+N cut short by signal N.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -167,9 +174,12 @@ int ParseOptions(int argc, char** argv, Options& out) {
         if (services.empty()) return refuse("--services: the file name is empty");
         out.servicesFile = services;
     }
-    if (adResult == "completed") out.adResult = Options::AdResult::Completed;
-    else if (adResult == "skipped") out.adResult = Options::AdResult::Skipped;
-    else if (adResult == "failed") out.adResult = Options::AdResult::Failed;
+    if (adResult == "completed")
+        out.adResult = Options::AdResult::Completed;
+    else if (adResult == "skipped")
+        out.adResult = Options::AdResult::Skipped;
+    else if (adResult == "failed")
+        out.adResult = Options::AdResult::Failed;
     if (!screen.empty()) {
         int w = 0, h = 0;
         char tail = 0;
@@ -181,4 +191,4 @@ int ParseOptions(int argc, char** argv, Options& out) {
     return -1;
 }
 
-} // namespace pl::app
+}  // namespace pl::app

@@ -59,4 +59,4 @@ struct Options {
 // written to stderr).
 [[nodiscard]] int ParseOptions(int argc, char** argv, Options& out);
 
-} // namespace pl::app
+}  // namespace pl::app

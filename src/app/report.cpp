@@ -14,8 +14,8 @@
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/press/scene_press.h"
 #include "platform/physics/collider.h"
+#include "platform/press/scene_press.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_pipeline.h"
@@ -44,9 +44,12 @@ nlohmann::json SavedValues() {
         std::visit(
             [&](const auto& x) {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, bool>) e = {{"type", "bool"}, {"value", x}};
-                else if constexpr (std::is_same_v<T, std::int32_t>) e = {{"type", "int"}, {"value", x}};
-                else if constexpr (std::is_same_v<T, float>) e = {{"type", "float"}, {"value", x}};
+                if constexpr (std::is_same_v<T, bool>)
+                    e = {{"type", "bool"}, {"value", x}};
+                else if constexpr (std::is_same_v<T, std::int32_t>)
+                    e = {{"type", "int"}, {"value", x}};
+                else if constexpr (std::is_same_v<T, float>)
+                    e = {{"type", "float"}, {"value", x}};
                 else {
                     // Texts may hold any bytes; invalid UTF-8 is replaced for the report only.
                     e = {{"type", "text"}, {"value", x}};
@@ -150,8 +153,10 @@ nlohmann::json EventValueJson(const EventValue& v) {
     return std::visit(
         [](const auto& x) -> nlohmann::json {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::nullptr_t>) return nullptr;
-            else return x;
+            if constexpr (std::is_same_v<T, std::nullptr_t>)
+                return nullptr;
+            else
+                return x;
         },
         v.value());
 }
@@ -194,7 +199,7 @@ nlohmann::json CameraName() {
     return top->gameObject().name;
 }
 
-} // namespace
+}  // namespace
 
 RendererCounts CountRenderers() {
     RendererCounts n;
@@ -204,8 +209,10 @@ RendererCounts CountRenderers() {
             const MeshRenderer* r = o->GetComponent<MeshRenderer>();
             if (!r || r->isMarkedForDestroy() || !r->mesh()) continue;
             ++n.live;
-            if (r->enabled()) ++n.drawn;
-            else if (o->GetComponent<DisableWhenNotVisible>()) ++n.culled;
+            if (r->enabled())
+                ++n.drawn;
+            else if (o->GetComponent<DisableWhenNotVisible>())
+                ++n.culled;
         }
     return n;
 }
@@ -269,4 +276,4 @@ bool WriteReport(const std::filesystem::path& file, const ReportInput& in) {
     return true;
 }
 
-} // namespace pl::app
+}  // namespace pl::app

@@ -50,7 +50,6 @@ struct RendererCounts {
 };
 [[nodiscard]] RendererCounts CountRenderers();
 
-
 // One trace entry for the frame just run (see "trace").
 [[nodiscard]] nlohmann::json TraceEntry(int frame);
 
@@ -58,4 +57,4 @@ struct RendererCounts {
 bool WriteReport(const std::filesystem::path& file, const ReportInput& in);
 [[nodiscard]] std::string BuildReportText(const ReportInput& in);
 
-} // namespace pl::app
+}  // namespace pl::app

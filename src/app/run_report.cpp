@@ -13,7 +13,7 @@
 namespace pl::app {
 namespace {
 nlohmann::json Vec(const Vector3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
-} // namespace
+}  // namespace
 
 nlohmann::json RunReport() {
     Movement* mov = FindObjectOfType<Movement>(true);
@@ -46,4 +46,4 @@ nlohmann::json RunReport() {
     return run;
 }
 
-} // namespace pl::app
+}  // namespace pl::app

@@ -16,14 +16,13 @@
 #include "platform/services/services.h"
 #include "platform/services/services_config.h"
 #include "platform/store/save_store.h"
-#include "platform/services/services.h"
 #include "scenes/scenes.h"
 
 namespace pl::app {
 namespace {
 volatile std::sig_atomic_t signalled = 0;
 void OnSignal(int sig) { signalled = sig; }
-} // namespace
+}  // namespace
 
 bool SignalledToQuit() { return signalled != 0; }
 int QuitSignal() { return signalled; }
@@ -60,10 +59,18 @@ Session::Session(const Options& options) {
     store.InstallObserver();
     for (const PresetSave& p : options.saves) {
         switch (p.type) {
-            case PresetSave::Type::Bool: store.SaveBool(p.key, p.b); break;
-            case PresetSave::Type::Int: store.SaveInt(p.key, p.i); break;
-            case PresetSave::Type::Float: store.SaveFloat(p.key, p.f); break;
-            case PresetSave::Type::Text: store.SaveString(p.key, p.text); break;
+            case PresetSave::Type::Bool:
+                store.SaveBool(p.key, p.b);
+                break;
+            case PresetSave::Type::Int:
+                store.SaveInt(p.key, p.i);
+                break;
+            case PresetSave::Type::Float:
+                store.SaveFloat(p.key, p.f);
+                break;
+            case PresetSave::Type::Text:
+                store.SaveString(p.key, p.text);
+                break;
         }
     }
     Random::InitState(options.seed.value_or(std::random_device{}()));
@@ -119,11 +126,11 @@ int FinishSession(Session& session, const Options& options, const SessionEnd& en
         return 128 + sig;
     }
     if (options.strict && !Log::Errors().empty()) {
-        std::cerr << "--strict: " << Log::Errors().size() << " error(s) were logged; the first: " << Log::Errors().front()
-                  << "\n";
+        std::cerr << "--strict: " << Log::Errors().size()
+                  << " error(s) were logged; the first: " << Log::Errors().front() << "\n";
         return 3;
     }
     return 0;
 }
 
-} // namespace pl::app
+}  // namespace pl::app

@@ -40,8 +40,8 @@ void InstallQuitSignals();
 // How a host's loop ended, for FinishSession.
 struct SessionEnd {
     int frames = 0;
-    bool crashed = false;     // a scripted crash: no orderly quit, the process ends right after the report
-    nlohmann::json trace;     // the --report-every trace, or null
+    bool crashed = false;  // a scripted crash: no orderly quit, the process ends right after the report
+    nlohmann::json trace;  // the --report-every trace, or null
 };
 
 // The one end of every host: the orderly quit (unless crashed; the store writes), the services dropped, the
@@ -50,4 +50,4 @@ struct SessionEnd {
 // else 3 under --strict when an error was logged, else 0.
 [[nodiscard]] int FinishSession(Session& session, const Options& options, const SessionEnd& end);
 
-} // namespace pl::app
+}  // namespace pl::app

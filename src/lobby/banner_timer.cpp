@@ -10,4 +10,4 @@ void BannerTimer::Update() {
     if (left <= 0.f) Destroy(gameObject());
 }
 
-} // namespace pl
+}  // namespace pl

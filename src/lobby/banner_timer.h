@@ -13,4 +13,4 @@ public:
     [[nodiscard]] unsigned passes() const override { return kUpdate; }
 };
 
-} // namespace pl
+}  // namespace pl

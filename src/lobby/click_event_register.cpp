@@ -15,4 +15,4 @@ void ClickEventRegister::TutorialFunction() {
     if (cam) Tween::Move(cam->transform(), transform().position(), 0.5f);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -21,4 +21,4 @@ public:
     void TriggerEvents() { OnClick.Invoke(); }
 };
 
-} // namespace pl
+}  // namespace pl

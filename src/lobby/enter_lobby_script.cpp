@@ -11,4 +11,4 @@ void EnterLobbyScript::Update() {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -18,4 +18,4 @@ public:
     void OnAnimDone() { animDone.Invoke(); }
 };
 
-} // namespace pl
+}  // namespace pl

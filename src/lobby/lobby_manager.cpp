@@ -33,4 +33,4 @@ void LobbyManager::OnClickPlay() {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -21,4 +21,4 @@ public:
     void OnClickPlay();
 };
 
-} // namespace pl
+}  // namespace pl

@@ -5,8 +5,10 @@
 namespace pl {
 
 void NameInputScript::CheckName() {
-    if (Saves::HasKey("Name")) OnHasName.Invoke();
-    else OnNeedName.Invoke();
+    if (Saves::HasKey("Name"))
+        OnHasName.Invoke();
+    else
+        OnNeedName.Invoke();
 }
 
 void NameInputScript::ConfirmName() {
@@ -14,4 +16,4 @@ void NameInputScript::ConfirmName() {
     OnNameConfirm.Invoke();
 }
 
-} // namespace pl
+}  // namespace pl

@@ -19,4 +19,4 @@ public:
     void ConfirmName();
 };
 
-} // namespace pl
+}  // namespace pl

@@ -15,4 +15,4 @@ public:
     [[nodiscard]] unsigned passes() const override { return 0; }
 };
 
-} // namespace pl
+}  // namespace pl

@@ -13,4 +13,4 @@ Routine SceneLoader::StartLoad() {
 
 void SceneLoader::StartLoadingScene2(int index2) { SceneManager::LoadScene(index2); }
 
-} // namespace pl
+}  // namespace pl

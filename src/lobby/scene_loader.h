@@ -20,4 +20,4 @@ private:
     Routine StartLoad();
 };
 
-} // namespace pl
+}  // namespace pl

@@ -10,4 +10,4 @@ Routine ScriptReenabler::StartTimer() {
     if (script) script->SetEnabled(true);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -18,4 +18,4 @@ private:
     Routine StartTimer();
 };
 
-} // namespace pl
+}  // namespace pl

@@ -21,7 +21,7 @@ void DefaultThroughSlider(const Ref<Slider>& slider, const char* key, float fall
 
 void ApplyShadowDistance(bool on) { RenderPipeline::SetShadowDistance(on ? 120.f : 0.f); }
 
-} // namespace
+}  // namespace
 
 void SettingsManager::Start() {
     DefaultThroughSlider(strafeSlider, "StrafeSpeed", 60.f);
@@ -32,8 +32,10 @@ void SettingsManager::Start() {
     } else {
         Saves::SaveBool("ToggleShadows", true);
     }
-    if (Saves::HasKey("ResolutionScale")) RenderPipeline::SetRenderScale(Saves::LoadFloat("ResolutionScale"));
-    else Saves::SaveFloat("ResolutionScale", 1.f);
+    if (Saves::HasKey("ResolutionScale"))
+        RenderPipeline::SetRenderScale(Saves::LoadFloat("ResolutionScale"));
+    else
+        Saves::SaveFloat("ResolutionScale", 1.f);
     shadows = Saves::LoadBool("ToggleShadows");
     resScale = Saves::LoadFloat("ResolutionScale");
     if (toggle) {
@@ -82,4 +84,4 @@ void SettingsManager::SaveSettings() {
     Saves::SaveFloat("SwipeAmmount", swipeSlider ? swipeSlider->value() : Saves::LoadFloat("SwipeAmmount"));
 }
 
-} // namespace pl
+}  // namespace pl

@@ -38,4 +38,4 @@ private:
     static void ApplyShadowResolution(float position);
 };
 
-} // namespace pl
+}  // namespace pl

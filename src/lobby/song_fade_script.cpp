@@ -9,4 +9,4 @@ void SongFadeScript::Update() {
     sfx->SetVolume(sfx->volume() + Time::deltaTime() * timeToFade * static_cast<float>(type));
 }
 
-} // namespace pl
+}  // namespace pl

@@ -24,4 +24,4 @@ private:
     bool fade = false;
 };
 
-} // namespace pl
+}  // namespace pl

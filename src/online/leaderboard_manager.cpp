@@ -39,7 +39,8 @@ void LeaderboardManager::UploadEntry(int score, const std::string& name) {
         EventLog::Emit("upload", {{"name", name}, {"score", score}, {"outcome", ok ? "accepted" : "failed"}});
         if (ok && self) self->LoadEntries();
     });
-    if (LeaderboardClient::refusals() != refusals) EventLog::Emit("upload", {{"name", name}, {"score", score}, {"outcome", "refused"}});
+    if (LeaderboardClient::refusals() != refusals)
+        EventLog::Emit("upload", {{"name", name}, {"score", score}, {"outcome", "refused"}});
 }
 
 void LeaderboardManager::ShowEntries(const std::vector<LeaderboardEntry>& entries) {
@@ -53,8 +54,8 @@ void LeaderboardManager::ShowEntries(const std::vector<LeaderboardEntry>& entrie
         // The name as written: markup in it is drawn, not applied. The row's text holds no control character
         // besides the marker, which splits it into the rank before the name and the score after it.
         const std::string name = RichText::Literal(LeaderboardClient::ShownName(e.name));
-        const std::string row = Compose("{0}. {1} - {2}", {std::to_string(e.rank), std::string(1, kNameMark),
-                                                          std::to_string(e.score)});
+        const std::string row =
+            Compose("{0}. {1} - {2}", {std::to_string(e.rank), std::string(1, kNameMark), std::to_string(e.score)});
         const std::size_t at = row.find(kNameMark);
         const std::string head = row.substr(0, at), tail = at == std::string::npos ? "" : row.substr(at + 1);
         Text& text = *_entryTextObjects[i];
@@ -66,4 +67,4 @@ void LeaderboardManager::ShowEntries(const std::vector<LeaderboardEntry>& entrie
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -35,4 +35,4 @@ private:
     void LoadEntries();
 };
 
-} // namespace pl
+}  // namespace pl

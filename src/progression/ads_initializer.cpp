@@ -16,13 +16,17 @@ void AdsInitializer::InitializeAds() {
     AdsInitializationListener l;
     // An initialiser gone before the report still leaves the line in the log; there is nothing to load then.
     l.onComplete = [self] {
-        if (self) self->OnInitializationComplete();
-        else Log::Info(Services::Ads().name() + " initialization complete.");
+        if (self)
+            self->OnInitializationComplete();
+        else
+            Log::Info(Services::Ads().name() + " initialization complete.");
     };
     l.onFailed = [self](AdsInitializationError error, const std::string& message) {
-        if (self) self->OnInitializationFailed(error, message);
-        else Log::Warning(Services::Ads().name() + " Initialization Failed: " + std::string(ToString(error)) + " - " +
-                          message);
+        if (self)
+            self->OnInitializationFailed(error, message);
+        else
+            Log::Warning(Services::Ads().name() + " Initialization Failed: " + std::string(ToString(error)) + " - " +
+                         message);
     };
     ads.Initialize(_gameId, _testMode, std::move(l));
 }
@@ -37,4 +41,4 @@ void AdsInitializer::OnInitializationFailed(AdsInitializationError error, const 
     Log::Warning(Services::Ads().name() + " Initialization Failed: " + std::string(ToString(error)) + " - " + message);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -34,4 +34,4 @@ public:
     void OnInitializationFailed(AdsInitializationError error, const std::string& message);
 };
 
-} // namespace pl
+}  // namespace pl

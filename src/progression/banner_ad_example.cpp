@@ -6,9 +6,7 @@
 
 namespace pl {
 
-void BannerAdExample::Start() {
-    Services::Ads().SetBannerPosition(_bannerPosition);
-}
+void BannerAdExample::Start() { Services::Ads().SetBannerPosition(_bannerPosition); }
 
 void BannerAdExample::LoadBanner() {
     Ref<BannerAdExample> self(this);
@@ -32,4 +30,4 @@ void BannerAdExample::ShowBannerAd() { Services::Ads().ShowBanner(_adUnitId, Ban
 
 void BannerAdExample::HideBannerAd() { Services::Ads().HideBanner(false); }
 
-} // namespace pl
+}  // namespace pl

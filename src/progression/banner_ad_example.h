@@ -32,4 +32,4 @@ public:
     void OnBannerError(const std::string& message);
 };
 
-} // namespace pl
+}  // namespace pl

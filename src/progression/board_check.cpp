@@ -14,4 +14,4 @@ void BoardCheck::Start() {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -18,4 +18,4 @@ public:
     [[nodiscard]] unsigned passes() const override { return 0; }
 };
 
-} // namespace pl
+}  // namespace pl

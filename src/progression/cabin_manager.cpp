@@ -127,4 +127,4 @@ Items* CabinManager::Row(int index) {
     return nullptr;
 }
 
-} // namespace pl
+}  // namespace pl

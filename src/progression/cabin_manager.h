@@ -83,4 +83,4 @@ private:
     bool warnedRows_ = false;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -23,4 +23,4 @@ void Click::OnPointerDown() {
     if (shop) shop->SelectBoardItem(id);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -1,7 +1,7 @@
 #include "progression/dialogue_system.h"
 
-#include "platform/core/log.h"
 #include <cmath>
+#include "platform/core/log.h"
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -23,9 +23,12 @@ Glyph GlyphAt(const std::string& s, std::size_t i) {
     Glyph g;
     g.space = c == ' ';
     std::size_t n = 0;
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) n = 3;
-    else if (c >= 0xF0 && c <= 0xF4) n = 4;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+        n = 3;
+    else if (c >= 0xF0 && c <= 0xF4)
+        n = 4;
     if (n == 0 || i + n > s.size()) return g;
     for (std::size_t k = 1; k < n; ++k)
         if ((b(i + k) & 0xC0) != 0x80) return g;
@@ -34,7 +37,7 @@ Glyph GlyphAt(const std::string& s, std::size_t i) {
     return g;
 }
 
-} // namespace
+}  // namespace
 
 void DialogueSystem::Start() {
     OnStart.Invoke();
@@ -111,4 +114,4 @@ void DialogueSystem::ChangeBoxPosY(float pos) {
     rt->anchoredPosition.y += pos / unitsPerCanvasPixel;
 }
 
-} // namespace pl
+}  // namespace pl

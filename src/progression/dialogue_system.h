@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
-#include "platform/core/game_object.h"
 #include "platform/core/event.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
 namespace pl {
@@ -47,4 +47,4 @@ private:
     RoutineHandle typing_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -18,14 +18,16 @@ void Fire(GameObject* go) {
     if (EventTab* tab = go->GetComponent<EventTab>()) tab->TriggerEvents();
 }
 
-} // namespace
+}  // namespace
 
 void ElderInGameScript::Start() {
     GameObject* rider = FindWithTag("Player");
     player = rider;
     player2 = rider ? rider->GetChild(0) : nullptr;
-    if (!rider) Log::Error("ElderInGameScript: no object tagged \"Player\"; the elder waits for nobody");
-    else if (!player2) Log::Error("ElderInGameScript: the rider has no child to turn towards");
+    if (!rider)
+        Log::Error("ElderInGameScript: no object tagged \"Player\"; the elder waits for nobody");
+    else if (!player2)
+        Log::Error("ElderInGameScript: the rider has no child to turn towards");
 }
 
 void ElderInGameScript::Update() {
@@ -68,4 +70,4 @@ Routine ElderInGameScript::WaitForCt() {
     if (GameManager* gm = GameManager::i.get()) Fire(&gm->gameObject());
 }
 
-} // namespace pl
+}  // namespace pl

@@ -40,4 +40,4 @@ private:
     bool run = true;
 };
 
-} // namespace pl
+}  // namespace pl

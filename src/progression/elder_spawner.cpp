@@ -33,4 +33,4 @@ void ElderSpawner::Update() {
     Destroy(gameObject());
 }
 
-} // namespace pl
+}  // namespace pl

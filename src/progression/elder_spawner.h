@@ -31,4 +31,4 @@ private:
     bool run = false;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -10,4 +10,4 @@ void EnableQuestCheck::Start() {
     if (quests) quests->SetActive(found);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -18,4 +18,4 @@ void EquipBoardsManager::Start() {
     if (shown < boards.size() && boards[shown]) boards[shown]->SetActive(true);
 }
 
-} // namespace pl
+}  // namespace pl

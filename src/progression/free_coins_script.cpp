@@ -18,4 +18,4 @@ void FreeCoinsScript::OnRewardedCoins() {
     Destroy(gameObject());
 }
 
-} // namespace pl
+}  // namespace pl

@@ -19,4 +19,4 @@ public:
     void OnRewardedCoins();
 };
 
-} // namespace pl
+}  // namespace pl

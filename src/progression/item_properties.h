@@ -20,4 +20,4 @@ struct ItemProperties {
     float scoreBonus = 0.f;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -18,4 +18,4 @@ struct Items {
     float boostValueAfterPurchase = 1.f;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -117,4 +117,4 @@ void LevelManager::RefreshProgressText() {
     if (progressText) progressText->text = FormatWhole(BarValue()) + "/" + FormatGeneral(BarMax()) + "m";
 }
 
-} // namespace pl
+}  // namespace pl

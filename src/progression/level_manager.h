@@ -75,4 +75,4 @@ private:
     bool warnedRows_ = false;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -9,4 +9,4 @@ struct Levels {
     bool canUnlockBoard = false;
 };
 
-} // namespace pl
+}  // namespace pl

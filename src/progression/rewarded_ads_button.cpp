@@ -34,18 +34,23 @@ void RewardedAdsButton::ShowAd() {
 
 void RewardedAdsButton::OnAdLoaded(const std::string& adUnitId) { Log::Info("Ad Loaded: " + adUnitId); }
 
-void RewardedAdsButton::OnAdFailedToLoad(const std::string& adUnitId, AdsLoadError error,
-                                         const std::string& message) {
+void RewardedAdsButton::OnAdFailedToLoad(const std::string& adUnitId, AdsLoadError error, const std::string& message) {
     Log::Warning("Error loading Ad Unit " + adUnitId + ": " + std::string(ToString(error)) + " - " + message);
 }
 
 void RewardedAdsButton::OnShowFailure(const std::string& adUnitId, AdsShowError error, const std::string& message) {
-    EventLog::Emit("ad", {{"unit", adUnitId}, {"outcome", error == AdsShowError::NotReady || error == AdsShowError::NotInitialized ? "not-ready" : "failed"}});
+    EventLog::Emit(
+        "ad", {{"unit", adUnitId},
+               {"outcome",
+                error == AdsShowError::NotReady || error == AdsShowError::NotInitialized ? "not-ready" : "failed"}});
     Log::Warning("Error showing Ad Unit " + adUnitId + ": " + std::string(ToString(error)) + " - " + message);
 }
 
 void RewardedAdsButton::OnShowComplete(const std::string& adUnitId, AdsShowCompletionState state) {
-    EventLog::Emit("ad", {{"unit", adUnitId}, {"outcome", state == AdsShowCompletionState::Completed ? "completed" : state == AdsShowCompletionState::Skipped ? "skipped" : "failed"}});
+    EventLog::Emit("ad", {{"unit", adUnitId},
+                          {"outcome", state == AdsShowCompletionState::Completed ? "completed"
+                                      : state == AdsShowCompletionState::Skipped ? "skipped"
+                                                                                 : "failed"}});
     if (adUnitId != _adUnitId || state != AdsShowCompletionState::Completed) return;
     Log::Info(Services::Ads().name() + " Rewarded Ad Completed");
     if (scope == "coins") OnDoubleCoin.Invoke();
@@ -53,4 +58,4 @@ void RewardedAdsButton::OnShowComplete(const std::string& adUnitId, AdsShowCompl
     if (scope == "free coins") OnFreeCoins.Invoke();
 }
 
-} // namespace pl
+}  // namespace pl

@@ -40,4 +40,4 @@ public:
     void OnShowComplete(const std::string& adUnitId, AdsShowCompletionState state);
 };
 
-} // namespace pl
+}  // namespace pl

@@ -103,4 +103,4 @@ void ShopManager::SaveEffects(const ItemProperties& board) {
     Saves::SaveFloat("BoardScoreBoost", board.scoreBonus);
 }
 
-} // namespace pl
+}  // namespace pl

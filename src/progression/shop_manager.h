@@ -59,4 +59,4 @@ private:
     void SaveEffects(const ItemProperties& board);
 };
 
-} // namespace pl
+}  // namespace pl

@@ -10,7 +10,7 @@
 namespace pl {
 namespace {
 float Clamp01OrZero(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
-} // namespace
+}  // namespace
 
 void AudioManager::Awake() {
     if (!ClaimSingleton(Instance, *this, Duplicate::RemoveObject)) return;
@@ -51,4 +51,4 @@ void AudioManager::SetMusicVolume(float volume) {
 
 void AudioManager::SetSFXVolume(float volume) { sfxVolume = Clamp01OrZero(volume); }
 
-} // namespace pl
+}  // namespace pl

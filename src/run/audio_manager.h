@@ -41,4 +41,4 @@ public:
     void SetSFXVolume(float volume);
 };
 
-} // namespace pl
+}  // namespace pl

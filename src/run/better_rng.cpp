@@ -31,4 +31,4 @@ void BetterRNG::GenerateUniqueNumbers(int ammount, int min, int max) {
     }
 }
 
-} // namespace pl
+}  // namespace pl

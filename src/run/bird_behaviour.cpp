@@ -48,4 +48,4 @@ void BirdBehaviour::Tick() {
 
 void BirdBehaviour::Disappear() { Destroy(gameObject()); }
 
-} // namespace pl
+}  // namespace pl

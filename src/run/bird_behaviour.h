@@ -44,4 +44,4 @@ private:
     Subscription tick_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -25,4 +25,4 @@ void CameraFollow::Place(float blend) {
     transform().SetRotation(LookRotation(lookOffset - offset));
 }
 
-} // namespace pl
+}  // namespace pl

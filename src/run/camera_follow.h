@@ -43,4 +43,4 @@ private:
     void Place(float blend);
 };
 
-} // namespace pl
+}  // namespace pl

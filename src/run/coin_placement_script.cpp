@@ -19,4 +19,4 @@ void CoinPlacementScript::Update() {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -18,4 +18,4 @@ public:
     [[nodiscard]] unsigned passes() const override { return kUpdate; }
 };
 
-} // namespace pl
+}  // namespace pl

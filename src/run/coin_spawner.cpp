@@ -52,4 +52,4 @@ void CoinSpawner::RetireCoinsBehind(float z) {
     });
 }
 
-} // namespace pl
+}  // namespace pl

@@ -56,4 +56,4 @@ private:
     std::vector<Ref<GameObject>> laid_;
 };
 
-} // namespace pl
+}  // namespace pl

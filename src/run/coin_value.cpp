@@ -19,4 +19,4 @@ void CoinValue::OnTriggerEnter(Collider& other) {
     Destroy(gameObject(), kRemoveDelay);
 }
 
-} // namespace pl
+}  // namespace pl

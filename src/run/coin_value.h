@@ -21,4 +21,4 @@ public:
     [[nodiscard]] unsigned passes() const override { return 0; }
 };
 
-} // namespace pl
+}  // namespace pl

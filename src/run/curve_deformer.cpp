@@ -28,9 +28,8 @@ void CurveDeformer::DeformMesh() {
     const auto along = [this](const Vector3& v) { return deformationAxis == Axis::X ? v.x : v.z; };
     std::vector<Vector3> bent = originalVertices;
     if (!bent.empty()) {
-        const auto [lo, hi] = std::minmax_element(bent.begin(), bent.end(), [&](const Vector3& a, const Vector3& b) {
-            return along(a) < along(b);
-        });
+        const auto [lo, hi] = std::minmax_element(
+            bent.begin(), bent.end(), [&](const Vector3& a, const Vector3& b) { return along(a) < along(b); });
         const float min = along(*lo);
         const float span = along(*hi) - min;
         if (span > 0.f)
@@ -44,4 +43,4 @@ void CurveDeformer::DeformMesh() {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -35,4 +35,4 @@ public:
     void DeformMesh();
 };
 
-} // namespace pl
+}  // namespace pl

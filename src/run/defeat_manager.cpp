@@ -34,10 +34,12 @@ float Distance() { return ScoreManager::i ? ScoreManager::i->dist : 0.f; }
 std::string CrystalLabel() { return FormatGeneral(Saves::LoadFloat("Crystals")) + "/" + FormatGeneral(kRevivePrice); }
 
 void RaiseEntry(const std::vector<EventList>& lists, std::size_t index) {
-    if (index < lists.size()) lists[index].Invoke();
-    else Log::Warning("DefeatManager: OnDie has no entry " + std::to_string(index));
+    if (index < lists.size())
+        lists[index].Invoke();
+    else
+        Log::Warning("DefeatManager: OnDie has no entry " + std::to_string(index));
 }
-} // namespace
+}  // namespace
 
 void DefeatManager::Update() {
     if (isTutorial) Destroy(*this);  // takes effect at the end of the frame; the check below still runs
@@ -186,4 +188,4 @@ void DefeatManager::ClearAround(const char* tag) const {
         if (glm::distance(go->transform().position(), here) <= minDist) Destroy(*go);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -7,9 +7,9 @@
 //    running, every axis frozen), so that nothing of the run counts on while the rider is dead. A body killed
 //    in the air drops straight down (x and z kept, under gravity) until it is `groundOffset` above the first
 //    solid surface below it, and rests there; with nothing below it stays where it died. A revive releases the
-//    body where it is, with the constraints it had. A death throws the ragdoll, pauses the music, fills in the death texts
-//    and the results (which uploads the distance) and raises OnDie[0] two seconds of game time later, even if a revive
-//    came in between.
+//    body where it is, with the constraints it had. A death throws the ragdoll, pauses the music, fills in the death
+//    texts and the results (which uploads the distance) and raises OnDie[0] two seconds of game time later, even if a
+//    revive came in between.
 //  - Up to three revives per run, for two saved "Crystals" or after a rewarded advertisement; each ends the
 //    ragdoll, raises OnDie[1], restarts the music and removes the "Obstacle" and then the "Decal" objects within
 //    `minDist` of the rider.
@@ -83,4 +83,4 @@ private:
     RoutineHandle drop_;
 };
 
-} // namespace pl
+}  // namespace pl

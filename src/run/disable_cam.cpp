@@ -20,4 +20,4 @@ void DisableCam::TriggerCam() {
     if (dieCam) dieCam->SetActive(true);
 }
 
-} // namespace pl
+}  // namespace pl

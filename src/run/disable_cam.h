@@ -25,4 +25,4 @@ public:
     [[nodiscard]] unsigned passes() const override { return 0; }
 };
 
-} // namespace pl
+}  // namespace pl

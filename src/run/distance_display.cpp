@@ -29,4 +29,4 @@ void DistanceDisplay::Start() {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -21,4 +21,4 @@ public:
     [[nodiscard]] static int MetresAt(float z);
 };
 
-} // namespace pl
+}  // namespace pl

@@ -20,7 +20,7 @@ bool FlowMusicPlaying() {
     const AudioClipPtr& clip = audio->musicSource->clip();
     return clip && clip->name() == kFlowMusic;
 }
-} // namespace
+}  // namespace
 
 void FlowStateScript::Start() {
     ShowBar(false);
@@ -79,4 +79,4 @@ Routine FlowStateScript::HideLater() {
     ShowBar(false);
 }
 
-} // namespace pl
+}  // namespace pl

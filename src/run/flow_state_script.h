@@ -45,4 +45,4 @@ private:
     Routine HideLater();
 };
 
-} // namespace pl
+}  // namespace pl

@@ -13,7 +13,7 @@ namespace {
 // Without a finger down the game slows: each frame the time scale falls by this times the frame's game time,
 // an exponential slow-down towards a standstill.
 constexpr float kSlowDownPerSecond = 4.f;
-} // namespace
+}  // namespace
 
 void GameManager::Awake() { (void)ClaimSingleton(i, *this); }
 
@@ -37,4 +37,4 @@ void GameManager::Update() {
         AudioManager::Instance->musicSource->SetPitch(Time::timeScale());
 }
 
-} // namespace pl
+}  // namespace pl

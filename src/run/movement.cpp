@@ -27,7 +27,7 @@ constexpr float kSlopeRightEdge = 13.f;
 // In the air the steering tween lasts this many times longer, and the body turns this many times less.
 constexpr float kAirSteerSlowdown = 15.f;
 constexpr float kAirYawDivisor = 5.f;
-} // namespace
+}  // namespace
 
 void Movement::OnEnable() {
     tick_ = Ticker::OnTickAction.Subscribe([this] { AlignNormal(); });
@@ -73,7 +73,8 @@ void Movement::Update() {
     if (Pointer::held()) {
         if (Camera* cam = Camera::main()) {
             const Ray ray = cam->ScreenPointToRay(Pointer::position());
-            if (auto touch = Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, kSolid)) pos = touch->point;
+            if (auto touch = Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, kSolid))
+                pos = touch->point;
         }
     }
 
@@ -105,4 +106,4 @@ void Movement::AlignNormal() {
     playerRig->SetRotation(glm::slerp(current, target, Clamp01(Time::deltaTime() * rotNormSpeed)));
 }
 
-} // namespace pl
+}  // namespace pl

@@ -54,4 +54,4 @@ private:
     Subscription tick_;
 };
 
-} // namespace pl
+}  // namespace pl

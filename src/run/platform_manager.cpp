@@ -52,15 +52,20 @@ void PlatformManager::MoveSlot(const TransformRef& base, const TransformRef& alt
     if (alt) {
         if (alternative) alternative->SetPosition(at);
         if (normal) normal->SetActive(false);
-        if (slot1) SpawnObjects3();
-        else SpawnObjects4();
+        if (slot1)
+            SpawnObjects3();
+        else
+            SpawnObjects4();
         if (const Ref<CoinSpawner>& cs = slot1 ? cs3 : cs4) cs->SpawnCoins();
     } else {
-        if (slot1) SpawnObjects1();
-        else SpawnObjects2();
+        if (slot1)
+            SpawnObjects1();
+        else
+            SpawnObjects2();
         if (const Ref<CoinSpawner>& cs = slot1 ? cs1 : cs2) cs->SpawnCoins();
     }
-    EventLog::Emit("slot", {{"slot", slot1 ? 1 : 2}, {"layout", alt ? (slot1 ? 3 : 4) : (slot1 ? 1 : 2)}, {"placed", placed}});
+    EventLog::Emit("slot",
+                   {{"slot", slot1 ? 1 : 2}, {"layout", alt ? (slot1 ? 3 : 4) : (slot1 ? 1 : 2)}, {"placed", placed}});
 }
 
 void PlatformManager::SpawnObjects1() { Layout(spawnPoints1); }
@@ -80,8 +85,10 @@ void PlatformManager::Layout(const std::vector<TransformRef>& spawnPoints) {
 
     // 2. Draw n distinct spawn indices from [0, count - 1): the list's last point is never drawn.
     const auto n = static_cast<std::int16_t>(RoundHalfEven(a));
-    if (BetterRNG) BetterRNG->GenerateUniqueNumbers(n, 0, count - 1);
-    else Log::Error("PlatformManager: no BetterRNG; the layout places nothing");
+    if (BetterRNG)
+        BetterRNG->GenerateUniqueNumbers(n, 0, count - 1);
+    else
+        Log::Error("PlatformManager: no BetterRNG; the layout places nothing");
 
     // 3. Pools alternate at every layout, so a layout never moves what the previous one placed.
     currPool = currPool == 1 ? 2 : 1;
@@ -116,4 +123,4 @@ void PlatformManager::Layout(const std::vector<TransformRef>& spawnPoints) {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -83,4 +83,4 @@ private:
     Subscription tick_;
 };
 
-} // namespace pl
+}  // namespace pl

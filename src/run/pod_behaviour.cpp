@@ -8,4 +8,4 @@ void PodBehaviour::Start() {
     if (podE) podE->SetRotation(Euler(kTilt, 0.f, Random::Range(0.f, 360.f)));
 }
 
-} // namespace pl
+}  // namespace pl

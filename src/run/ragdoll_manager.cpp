@@ -9,7 +9,7 @@
 namespace pl {
 namespace {
 constexpr float kRagdollMass = 100.f;
-} // namespace
+}  // namespace
 
 void RagdollManager::Awake() { (void)ClaimSingleton(instance, *this); }
 
@@ -40,4 +40,4 @@ void RagdollManager::LaunchRagdoll() {
         if (rb) rb->AddForce(force, ForceMode::Force);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -38,4 +38,4 @@ public:
     void LaunchRagdoll();
 };
 
-} // namespace pl
+}  // namespace pl

@@ -17,14 +17,16 @@ void Restart(const Ref<ClipPlayer>& p) {
     p->Stop();
     p->Play();
 }
-} // namespace
+}  // namespace
 
 void ScoreManager::Awake() { (void)ClaimSingleton(i, *this); }
 
 void ScoreManager::Start() {
     float s = 1.f;
-    if (Saves::HasKey("ScoreBoost")) s = Saves::LoadFloat("ScoreBoost");
-    else Saves::SaveFloat("ScoreBoost", 1.f);
+    if (Saves::HasKey("ScoreBoost"))
+        s = Saves::LoadFloat("ScoreBoost");
+    else
+        Saves::SaveFloat("ScoreBoost", 1.f);
     const float b = Saves::LoadFloat("BoardScoreBoost");
     scoreBooster = s + s * (b / 100.f);
 }
@@ -76,4 +78,4 @@ void ScoreManager::SaveResults() {
     Saves::SaveFloat("Coins", Saves::LoadFloat("Coins") + coins);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -62,4 +62,4 @@ private:
     bool banked_ = false;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -9,7 +9,7 @@
 namespace pl {
 namespace {
 bool IsZero(const Vector3& v) { return glm::dot(v, v) < 1e-10f; }
-} // namespace
+}  // namespace
 
 void StartPowerScript::Start() {
     if (Saves::HasKey("BoardMaxSpeed")) {
@@ -73,4 +73,4 @@ Routine StartPowerScript::GiveMov() {
     Destroy(*this);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -41,4 +41,4 @@ private:
     bool handOver_ = false;
 };
 
-} // namespace pl
+}  // namespace pl

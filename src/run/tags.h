@@ -8,4 +8,4 @@ inline constexpr const char* kObstacle = "Obstacle";  // kills on a slow hit; re
 inline constexpr const char* kRamp = "Ramp";          // jump pieces of the obstacle pools
 inline constexpr const char* kDecal = "Decal";        // marks that belong to the obstacles (their shadows)
 
-} // namespace pl::tags
+}  // namespace pl::tags

@@ -18,4 +18,4 @@ void Ticker::TickEvent() {
     if (OnTickAction.HasHandlers()) OnTickAction.Raise();
 }
 
-} // namespace pl
+}  // namespace pl

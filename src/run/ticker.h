@@ -23,4 +23,4 @@ private:
     float tickerTimer = 0.f;
 };
 
-} // namespace pl
+}  // namespace pl

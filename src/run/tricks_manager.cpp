@@ -17,7 +17,7 @@ namespace {
 // The engine's vector equality: a squared length below 1e-10 is the zero vector.
 bool IsZero(const Vector3& v) { return glm::dot(v, v) < 1e-10f; }
 bool Airborne(const Ref<Movement>& mov) { return mov && !mov->grounded; }
-} // namespace
+}  // namespace
 
 void TricksManager::Start() {
     Application::targetFrameRate = 120;
@@ -77,4 +77,4 @@ void TricksManager::DisableCam() {
     if (trickCam) trickCam->SetActive(false);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -48,4 +48,4 @@ private:
     void DoFlip(Flip flip);
 };
 
-} // namespace pl
+}  // namespace pl

@@ -10,4 +10,4 @@ void TriggerZoneScript::OnTriggerEnter(Collider& other) {
     if (other.gameObject().CompareTag(tags::kPlayer)) OnEnter.Invoke();
 }
 
-} // namespace pl
+}  // namespace pl

@@ -18,4 +18,4 @@ void UnderSlide::OnTriggerEnter(Collider& other) {
     if (AudioManager::Instance) AudioManager::Instance->PlaySFX("short-finger-snap-one-shot");
 }
 
-} // namespace pl
+}  // namespace pl

@@ -16,7 +16,7 @@ const Color kGold{1.f, 0.80f, 0.18f, 1.f};
 const Color kButton{0.95f, 0.62f, 0.18f, 1.f};
 const Color kButtonText{0.1f, 0.07f, 0.04f, 1.f};
 
-} // namespace
+}  // namespace
 
 AdsInitializer& AddAdsInitializer(Scene& s, RewardedAdsButton* rewarded, BannerAdExample* banner) {
     const AdsConfig config = AdsConfig::Load();
@@ -72,8 +72,8 @@ FreeCoinsScript& BuildFreeCoinsOffer(Scene& s, GameObject& parent, float coinsTo
     const Ref<FreeCoinsScript> grant(&free);
     ads.OnFreeCoins.AddListener(Bind(grant, &FreeCoinsScript::OnRewardedCoins));
 
-    Button& watch = kit::TextButton(s, "FreeCoinsButton", offer, {0.5f, 0.f}, {220.f, 46.f}, "Watch an ad", kButton,
-                                    {0.f, 10.f});
+    Button& watch =
+        kit::TextButton(s, "FreeCoinsButton", offer, {0.5f, 0.f}, {220.f, 46.f}, "Watch an ad", kButton, {0.f, 10.f});
     // A dark label: white would not stand out enough from the light orange.
     if (Text* label = watch.gameObject().GetComponentInChildren<Text>()) label->color = kButtonText;
     const Ref<RewardedAdsButton> show(&ads);
@@ -83,4 +83,4 @@ FreeCoinsScript& BuildFreeCoinsOffer(Scene& s, GameObject& parent, float coinsTo
     return free;
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -12,7 +12,7 @@ class BannerAdExample;
 class FreeCoinsScript;
 class RewardedAdsButton;
 class Text;
-} // namespace pl
+}  // namespace pl
 
 namespace pl::scenes {
 
@@ -34,4 +34,4 @@ void ShowRewardedAd(RewardedAdsButton& ads, const std::string& scope);
 FreeCoinsScript& BuildFreeCoinsOffer(Scene& s, GameObject& parent, float coinsToGive, Text* coinsCounter,
                                      const Vector2& anchor, const Vector2& offset = {0.f, 0.f});
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -445,7 +445,7 @@ void WireElderRoom(Scene& s, GameObject& ui, GameObject& elderRoom, CabinManager
     cabin.next2Button = &back->gameObject();
 }
 
-} // namespace
+}  // namespace
 
 void BuildCabinScene(Scene& s) {
     RenderSettings::ambientLight = Color{0.46f, 0.34f, 0.25f, 1.f};
@@ -508,4 +508,4 @@ void BuildCabinScene(Scene& s) {
     }
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -47,7 +47,7 @@ void ApplyWinterLook() {
     RenderSettings::fogEndDistance = 420.f;
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes
 
 namespace pl::scenes {
 
@@ -65,4 +65,4 @@ DayNightCycleManager& AddDayCycle(Scene& s, Light& sun, float secondsPerHour, Li
     return cycle;
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -20,4 +20,4 @@ void ApplyWinterLook();
 // clock stands still at the saved hour).
 DayNightCycleManager& AddDayCycle(Scene& s, Light& sun, float secondsPerHour, Light* playerLight = nullptr);
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -14,7 +14,7 @@ const Color kSpeaker{1.f, 0.78f, 0.42f, 1.f};
 const Color kLine{0.98f, 0.95f, 0.90f, 1.f};
 const Color kNext{0.76f, 0.27f, 0.04f, 1.f};
 
-} // namespace
+}  // namespace
 
 DialogueSystem& BuildDialogueBox(Scene& s, GameObject& canvas, const std::string& name, const DialogueLines& lines) {
     Image& panel = kit::Panel(s, name, canvas, {0.5f, 0.f}, {980.f, 180.f}, kPanel, {0.f, 24.f});
@@ -55,10 +55,10 @@ DialogueSystem& BuildDialogueBox(Scene& s, GameObject& canvas, const std::string
     Ref<DialogueSystem> dialogue(&d);
     const auto next = Bind(dialogue, &DialogueSystem::NextLine);
     box.AddComponent<Button>().onClick.AddListener(next);
-    Button& nextButton = kit::TextButton(s, name + "NextButton", box, {1.f, 0.f}, {160.f, 56.f}, "Next", kNext,
-                                         {-20.f, 16.f});
+    Button& nextButton =
+        kit::TextButton(s, name + "NextButton", box, {1.f, 0.f}, {160.f, 56.f}, "Next", kNext, {-20.f, 16.f});
     nextButton.onClick.AddListener(next);
     return d;
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

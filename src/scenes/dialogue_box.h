@@ -18,4 +18,4 @@ namespace pl::scenes {
 
 DialogueSystem& BuildDialogueBox(Scene& s, GameObject& canvas, const std::string& name, const DialogueLines& lines);
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

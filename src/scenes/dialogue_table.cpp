@@ -47,11 +47,9 @@ std::optional<DialogueLines> ReadBox(const nlohmann::json& j, std::string& why) 
     return box;
 }
 
-} // namespace
+}  // namespace
 
-DialogueTable DialogueTable::Load() {
-    return LoadFile(Application::dataPath() / kFileName);
-}
+DialogueTable DialogueTable::Load() { return LoadFile(Application::dataPath() / kFileName); }
 
 DialogueTable DialogueTable::LoadFile(const std::filesystem::path& file) {
     const FileRead read = ReadRegularFile(file);
@@ -75,8 +73,10 @@ DialogueTable DialogueTable::Parse(std::string_view text, const std::string& ori
     DialogueTable t;
     for (const auto& [name, value] : boxes->items()) {
         std::string why;
-        if (std::optional<DialogueLines> box = ReadBox(value, why)) t.boxes_[name] = std::move(*box);
-        else Log::Error("Dialogue: box \"" + name + "\" in " + origin + " is ignored: " + why);
+        if (std::optional<DialogueLines> box = ReadBox(value, why))
+            t.boxes_[name] = std::move(*box);
+        else
+            Log::Error("Dialogue: box \"" + name + "\" in " + origin + " is ignored: " + why);
     }
     return t;
 }
@@ -87,4 +87,4 @@ DialogueLines DialogueTable::Box(const std::string& name) const {
     return {"", 0.035f, {"..."}};
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -38,4 +38,4 @@ private:
     std::map<std::string, DialogueLines> boxes_;
 };
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -36,4 +36,4 @@ MeshPtr BoardModelMesh(const Color& deck, const Color& stripe) {
     });
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

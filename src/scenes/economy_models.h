@@ -25,4 +25,4 @@ inline constexpr float kBoardThickness = 0.1f;
 // three bands printed on its base.
 [[nodiscard]] MeshPtr BoardModelMesh(const Color& deck, const Color& stripe);
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -125,7 +125,8 @@ std::optional<std::vector<Row>> ParseRows(std::string_view text, std::string_vie
 std::optional<std::string> ReadFile(const std::filesystem::path& file, const char* table) {
     FileRead read = ReadRegularFile(file);
     if (!read.ok()) {
-        Log::Error(std::string(table) + " " + file.string() + ": cannot be read (" + read.why + "); the table is empty");
+        Log::Error(std::string(table) + " " + file.string() + ": cannot be read (" + read.why +
+                   "); the table is empty");
         return std::nullopt;
     }
     return std::move(read.text);
@@ -142,7 +143,7 @@ std::vector<Row> LoadTable(const std::filesystem::path& file, const char* table,
 
 std::filesystem::path DataFile(const char* name) { return Application::dataPath() / name; }
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<BoardRow>> ParseBoardTable(std::string_view text, std::string_view origin) {
     std::set<std::string> names;
@@ -206,4 +207,4 @@ std::vector<Levels> LoadLevelTable(const std::filesystem::path& file) {
 }
 std::vector<Levels> LoadLevelTable() { return LoadLevelTable(DataFile("levels.json")); }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -56,4 +56,4 @@ struct CabinItemRow {
                                                                            std::string_view origin);
 [[nodiscard]] std::optional<std::vector<Levels>> ParseLevelTable(std::string_view json, std::string_view origin);
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -46,7 +46,8 @@ void Head(Mesh& m, float h) {
 MeshPtr StandingBody() {
     static const MeshPtr m = [] {
         auto mesh = std::make_shared<Mesh>("Elder");
-        for (const float z : {-0.17f, 0.17f}) Add(*mesh, MeshBuilder::Box({0.34f, 0.14f, 0.2f}, kBoot), At({0.08f, 0.07f, z}));
+        for (const float z : {-0.17f, 0.17f})
+            Add(*mesh, MeshBuilder::Box({0.34f, 0.14f, 0.2f}, kBoot), At({0.08f, 0.07f, z}));
         Add(*mesh, MeshBuilder::Cone(0.6f, 1.7f, 9, kCloak), At({0.f, 0.9f, 0.f}));
         Add(*mesh, MeshBuilder::Cylinder(0.36f, 0.08f, 9, kBelt), At({0.f, 1.0f, 0.f}));
         // Arms reaching forward to the staff and to the cloak's front.
@@ -101,13 +102,13 @@ AnimationClip IdleClip() {
     return clip;
 }
 
-} // namespace
+}  // namespace
 
 GameObject& ElderFigure(Scene& s, const std::string& name, GameObject* parent, bool seated) {
     GameObject& root = s.CreateObject(name, parent);
     kit::MeshObject(s, "Body", seated ? SeatedBody() : StandingBody(), Vector3(0.f), &root);
-    GameObject& staff = kit::MeshObject(s, "Staff", StaffMesh(), seated ? Vector3{0.5f, 0.f, 0.55f} : Vector3{0.45f, 0.f, -0.4f},
-                                        &root);
+    GameObject& staff = kit::MeshObject(s, "Staff", StaffMesh(),
+                                        seated ? Vector3{0.5f, 0.f, 0.55f} : Vector3{0.45f, 0.f, -0.4f}, &root);
     // Seated, the staff leans against the chair's arm on the figure's left.
     if (seated) staff.transform().SetLocalRotation(Euler(12.f, 0.f, 0.f));
     ClipPlayer& idle = root.AddComponent<ClipPlayer>();
@@ -116,4 +117,4 @@ GameObject& ElderFigure(Scene& s, const std::string& name, GameObject* parent, b
     return root;
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

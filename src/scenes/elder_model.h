@@ -13,4 +13,4 @@ namespace pl::scenes {
 // forward onto a seat 0.5 units high (the figure's origin stays on the floor).
 GameObject& ElderFigure(Scene& s, const std::string& name, GameObject* parent, bool seated);
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -114,30 +114,33 @@ MeshPtr Fireplace() {
     p.push_back({MeshBuilder::Box({2.4f, 1.9f, 0.9f}, kStone), At({0.f, 0.95f, 0.f})});
     p.push_back({MeshBuilder::Box({1.3f, 1.0f, 0.1f}, kSoot), At({0.f, 0.6f, -0.42f})});
     p.push_back({MeshBuilder::Box({2.7f, 0.18f, 1.1f}, kStoneDark), At({0.f, 1.95f, -0.05f})});
-    p.push_back({MeshBuilder::Box({1.2f, kHeight - 2.0f, 0.7f}, kStone), At({0.f, 2.0f + (kHeight - 2.0f) * 0.5f, 0.1f})});
+    p.push_back(
+        {MeshBuilder::Box({1.2f, kHeight - 2.0f, 0.7f}, kStone), At({0.f, 2.0f + (kHeight - 2.0f) * 0.5f, 0.1f})});
     p.push_back({MeshBuilder::Box({2.8f, 0.12f, 1.4f}, kStoneDark), At({0.f, 0.06f, -0.2f})});
     return Merge("ElderRoomFireplace", p);
 }
 
 MeshPtr Flames() {
-    return Merge("ElderRoomFlames", {
-                                        {MeshBuilder::Box({0.9f, 0.12f, 0.2f}, kLogDark), At({0.f, 0.2f, 0.f}, {0.f, 15.f, 0.f})},
-                                        {MeshBuilder::Cone(0.28f, 0.6f, 6, kFlame), At({-0.15f, 0.5f, 0.f})},
-                                        {MeshBuilder::Cone(0.22f, 0.48f, 6, kFlame), At({0.2f, 0.45f, 0.02f})},
-                                        {MeshBuilder::Cone(0.14f, 0.4f, 5, kFlameCore), At({0.02f, 0.42f, -0.05f})},
-                                    });
+    return Merge("ElderRoomFlames",
+                 {
+                     {MeshBuilder::Box({0.9f, 0.12f, 0.2f}, kLogDark), At({0.f, 0.2f, 0.f}, {0.f, 15.f, 0.f})},
+                     {MeshBuilder::Cone(0.28f, 0.6f, 6, kFlame), At({-0.15f, 0.5f, 0.f})},
+                     {MeshBuilder::Cone(0.22f, 0.48f, 6, kFlame), At({0.2f, 0.45f, 0.02f})},
+                     {MeshBuilder::Cone(0.14f, 0.4f, 5, kFlameCore), At({0.02f, 0.42f, -0.05f})},
+                 });
 }
 
 // The armchair, facing its local +x (as the seated figure does), its seat 0.5 high.
 MeshPtr Armchair() {
-    return Merge("ElderRoomArmchair", {
-                                          {MeshBuilder::Box({0.95f, 0.4f, 0.95f}, kChair), At({-0.05f, 0.2f, 0.f})},
-                                          {MeshBuilder::Box({0.9f, 0.1f, 0.88f}, kCushion), At({-0.05f, 0.45f, 0.f})},
-                                          {MeshBuilder::Box({0.2f, 1.5f, 0.95f}, kChair), At({-0.55f, 0.75f, 0.f}, {0.f, 0.f, 8.f})},
-                                          {MeshBuilder::Box({0.16f, 1.2f, 0.8f}, kCushion), At({-0.44f, 0.95f, 0.f}, {0.f, 0.f, 8.f})},
-                                          {MeshBuilder::Box({0.9f, 0.18f, 0.16f}, kChair), At({-0.05f, 0.75f, -0.52f})},
-                                          {MeshBuilder::Box({0.9f, 0.18f, 0.16f}, kChair), At({-0.05f, 0.75f, 0.52f})},
-                                      });
+    return Merge("ElderRoomArmchair",
+                 {
+                     {MeshBuilder::Box({0.95f, 0.4f, 0.95f}, kChair), At({-0.05f, 0.2f, 0.f})},
+                     {MeshBuilder::Box({0.9f, 0.1f, 0.88f}, kCushion), At({-0.05f, 0.45f, 0.f})},
+                     {MeshBuilder::Box({0.2f, 1.5f, 0.95f}, kChair), At({-0.55f, 0.75f, 0.f}, {0.f, 0.f, 8.f})},
+                     {MeshBuilder::Box({0.16f, 1.2f, 0.8f}, kCushion), At({-0.44f, 0.95f, 0.f}, {0.f, 0.f, 8.f})},
+                     {MeshBuilder::Box({0.9f, 0.18f, 0.16f}, kChair), At({-0.05f, 0.75f, -0.52f})},
+                     {MeshBuilder::Box({0.9f, 0.18f, 0.16f}, kChair), At({-0.05f, 0.75f, 0.52f})},
+                 });
 }
 
 void BuildSet(Scene& s, GameObject& parent) {
@@ -145,7 +148,8 @@ void BuildSet(Scene& s, GameObject& parent) {
     kit::MeshObject(s, "ElderRoomShell", Shell(), Vector3(0.f), &set);
     kit::MeshObject(s, "ElderRoomFurnishings", Furnishings(), Vector3(0.f), &set);
 
-    GameObject& fireplace = kit::MeshObject(s, "ElderRoomFireplace", Fireplace(), {-2.6f, 0.f, kDepth * 0.5f - 0.55f}, &set);
+    GameObject& fireplace =
+        kit::MeshObject(s, "ElderRoomFireplace", Fireplace(), {-2.6f, 0.f, kDepth * 0.5f - 0.55f}, &set);
     GameObject& flames = kit::MeshObject(s, "ElderRoomFlames", Flames(), {0.f, 0.05f, -0.62f}, &fireplace);
     GameObject& glow = s.CreateObject("ElderRoomFireLight", &flames);
     glow.transform().SetLocalPosition({0.f, 0.7f, -0.8f});
@@ -248,8 +252,7 @@ void BuildUi(Scene& s, GameObject& parent) {
     quests.AddComponent<RectTransform>().Stretch();
     // On the right, clear of the elder in his chair and of the greeting below.
     kit::UiObject(s, "QuestBoardSpot", quests, {1.f, 0.6f}, {480.f, 380.f}, {-24.f, 0.f});
-    DialogueSystem& greeting =
-        BuildDialogueBox(s, quests, "ElderRoomDialogue", DialogueTable::Load().Box("elderRoom"));
+    DialogueSystem& greeting = BuildDialogueBox(s, quests, "ElderRoomDialogue", DialogueTable::Load().Box("elderRoom"));
     const Ref<GameObject> box(&greeting.gameObject());
     greeting.OnFinish.AddListener([box] {
         if (box) box->SetActive(false);
@@ -262,7 +265,7 @@ void BuildUi(Scene& s, GameObject& parent) {
     ui.SetActive(false);
 }
 
-} // namespace
+}  // namespace
 
 void BuildElderRoom(Scene& s, GameObject& parent) {
     BuildSet(s, parent);
@@ -270,4 +273,4 @@ void BuildElderRoom(Scene& s, GameObject& parent) {
     BuildUi(s, parent);
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

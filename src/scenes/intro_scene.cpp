@@ -1,16 +1,16 @@
 // The intro: the title, a tap to start, and the player's name asked once before the lobby; right after that
 // first name the tutorial run is offered (once: a player with a name never sees the offer again).
 #include "lobby/enter_lobby_script.h"
-#include "lobby/name_input_script.h"
 #include "lobby/framerate_cap.h"
+#include "lobby/name_input_script.h"
 #include "lobby/scene_loader.h"
 #include "online/remote_config_manager.h"
 #include "platform/core/event.h"
-#include "progression/rewarded_ads_button.h"
-#include "scenes/ads_pieces.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/services/leaderboard_client.h"
 #include "platform/ui/text_input.h"
+#include "progression/rewarded_ads_button.h"
+#include "scenes/ads_pieces.h"
 #include "scenes/common.h"
 #include "scenes/kit.h"
 #include "scenes/scene_index.h"
@@ -36,7 +36,7 @@ void Backdrop(Scene& s) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void BuildIntroScene(Scene& s) {
     ApplyWinterLook();
@@ -175,4 +175,4 @@ void BuildIntroScene(Scene& s) {
     ok.onClick.AddListener(Bind(n, &NameInputScript::ConfirmName));
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

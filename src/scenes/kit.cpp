@@ -1,9 +1,9 @@
 #include "scenes/kit.h"
 
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_filter.h"
-#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 
@@ -33,8 +33,8 @@ GameObject& Canvas(Scene& s, const std::string& name, int sortingOrder) {
     return go;
 }
 
-GameObject& UiObject(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor,
-                     const Vector2& size, const Vector2& offset) {
+GameObject& UiObject(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
+                     const Vector2& offset) {
     GameObject& go = s.CreateObject(name, &parent);
     go.AddComponent<RectTransform>().Place(anchor, size, offset);
     return go;
@@ -93,4 +93,4 @@ GameObject& MainCamera(Scene& s, const Vector3& position, const Vector3& eulerDe
     return cam;
 }
 
-} // namespace pl::scenes::kit
+}  // namespace pl::scenes::kit

@@ -24,8 +24,8 @@ GameObject& SolidBox(Scene& s, const std::string& name, const Vector3& size, con
 GameObject& Canvas(Scene& s, const std::string& name, int sortingOrder = 0);
 // A UI object with a rect placed at a point anchor (fractions of the parent), a size and an offset in
 // reference pixels.
-GameObject& UiObject(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor,
-                     const Vector2& size, const Vector2& offset = {0.f, 0.f});
+GameObject& UiObject(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
+                     const Vector2& offset = {0.f, 0.f});
 Image& Panel(Scene& s, const std::string& name, GameObject& parent, const Vector2& anchor, const Vector2& size,
              const Color& color, const Vector2& offset = {0.f, 0.f});
 // What a label shows and where: its rect at a point anchor (fractions of the parent) with a size and an offset in
@@ -52,4 +52,4 @@ Button& TextButton(Scene& s, const std::string& name, GameObject& parent, const 
 // A camera object tagged "MainCamera" at a pose, clearing to `sky`.
 GameObject& MainCamera(Scene& s, const Vector3& position, const Vector3& eulerDegrees, const Color& sky);
 
-} // namespace pl::scenes::kit
+}  // namespace pl::scenes::kit

@@ -18,8 +18,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/time.h"
-#include "platform/press/scene_press.h"
 #include "platform/physics/box_collider.h"
+#include "platform/press/scene_press.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builder.h"
 #include "progression/board_check.h"
@@ -249,8 +249,8 @@ void BuildLobbyScene(Scene& s) {
     Button& shopButton =
         kit::TextButton(s, "ShopButton", row, {0.5f, 0.18f}, {220.f, 70.f}, "Shop", kPanel, {310.f, 0.f});
     shopButton.onClick.AddListener([leaveVia] { leaveVia(kShop); });
-    Button& tutorialButton = kit::TextButton(s, "TutorialButton", row, {0.5f, 0.18f}, {220.f, 46.f}, "How to ride",
-                                             kPanel, {0.f, -88.f});
+    Button& tutorialButton =
+        kit::TextButton(s, "TutorialButton", row, {0.5f, 0.18f}, {220.f, 46.f}, "How to ride", kPanel, {0.f, -88.f});
     tutorialButton.onClick.AddListener([l] {
         if (l) l->StartLoadingScene2(kTutorial);
     });

@@ -104,8 +104,6 @@ std::vector<Quest> LoadQuestTable(const std::filesystem::path& file) {
     return {};
 }
 
-std::vector<Quest> LoadQuestTable() {
-    return LoadQuestTable(Application::dataPath() / "quests.json");
-}
+std::vector<Quest> LoadQuestTable() { return LoadQuestTable(Application::dataPath() / "quests.json"); }
 
 }  // namespace pl::scenes

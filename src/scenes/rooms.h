@@ -14,4 +14,4 @@ void BuildQuestBoard(Scene& s, GameObject& parent, GameObject* dialogueParent = 
 // The elder's room of the cabin, placed under `parent`.
 void BuildElderRoom(Scene& s, GameObject& parent);
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

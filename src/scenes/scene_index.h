@@ -4,4 +4,4 @@ namespace pl::scenes {
 
 enum SceneIndex : int { kIntro = 0, kLobby = 1, kRun = 2, kCabin = 3, kShop = 4, kTutorial = 5, kDevTools = 6 };
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -17,4 +17,4 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(kDevTools, "DevTools", BuildDevToolsScene);
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

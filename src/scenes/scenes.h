@@ -11,4 +11,4 @@ void BuildLobbyScene(Scene& s);
 // The developers' scene: reached only by its build index, never by a button.
 void BuildDevToolsScene(Scene& s);
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -157,8 +157,8 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
         kit::TextButton(s, "SaveSettingsButton", panel, {0.5f, 0.f}, {240.f, 56.f}, "Save", kSave, {0.f, 22.f});
     save.rectTransform()->pivot = {0.5f, 0.f};
     // The privacy notice: the game shows advertisements and sends the player's name to the leaderboard.
-    Button& privacy = kit::TextButton(s, "PrivacyButton", panel, {0.f, 0.f}, {150.f, 44.f}, "Privacy", kButton,
-                                      {kLabelX, 28.f});
+    Button& privacy =
+        kit::TextButton(s, "PrivacyButton", panel, {0.f, 0.f}, {150.f, 44.f}, "Privacy", kButton, {kLabelX, 28.f});
     privacy.rectTransform()->pivot = {0.f, 0.f};
     URLOpener& link = privacy.gameObject().AddComponent<URLOpener>();
     link.url = kPrivacyURL;
@@ -170,12 +170,13 @@ GameObject& BuildSettingsScreen(Scene& s, GameObject* openButton, int sortingOrd
     AnimationClip in("SettingsIn", kOpenSeconds, false);
     Ref<Image> dimRef(screen.GetComponent<Image>());
     Ref<RectTransform> panelRect(panelImg.rectTransform());
-    in.AddSetterCurve(Ref<Object>(&screen),
-                      [dimRef, panelRect](float t) {
-                          if (dimRef) dimRef->color.a = kDim.a * t;
-                          if (panelRect) panelRect->anchoredPosition.y = -40.f * (1.f - t);
-                      },
-                      {{0.f, 0.f}, {kOpenSeconds, 1.f}}, Interpolation::Smooth);
+    in.AddSetterCurve(
+        Ref<Object>(&screen),
+        [dimRef, panelRect](float t) {
+            if (dimRef) dimRef->color.a = kDim.a * t;
+            if (panelRect) panelRect->anchoredPosition.y = -40.f * (1.f - t);
+        },
+        {{0.f, 0.f}, {kOpenSeconds, 1.f}}, Interpolation::Smooth);
     player.AddClip(std::move(in));
     PlayAnimScript& anims = screen.AddComponent<PlayAnimScript>();
     anims.anim = &player;

@@ -13,11 +13,11 @@
 #include "platform/render/render_settings.h"
 #include "progression/click.h"
 #include "progression/shop_manager.h"
+#include "scenes/ads_pieces.h"
 #include "scenes/common.h"
 #include "scenes/economy_models.h"
 #include "scenes/economy_tables.h"
 #include "scenes/kit.h"
-#include "scenes/ads_pieces.h"
 #include "scenes/rooms.h"
 #include "scenes/scene_index.h"
 #include "scenes/sound_bank.h"
@@ -214,7 +214,7 @@ AudioSource& Sound(GameObject& go, const char* clip) {
     return src;
 }
 
-} // namespace
+}  // namespace
 
 void BuildShopScene(Scene& s) {
     RenderSettings::ambientLight = Color{0.62f, 0.55f, 0.50f, 1.f};
@@ -258,4 +258,4 @@ void BuildShopScene(Scene& s) {
     AddAdsInitializer(s, nullptr, &AddBanner(s));
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -798,8 +798,7 @@ const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {{"Coldline", SoundBank::Kind::Music, true}, MakeColdline, kColdline},
         {{"Abyss2", SoundBank::Kind::Music, true}, MakeAbyss2, kAbyss2},
-        {{"amen-break-pattern-for-breakcore_106bpm_B_minor", SoundBank::Kind::Music, true}, MakeAmenBreak,
-         kAmenBreak},
+        {{"amen-break-pattern-for-breakcore_106bpm_B_minor", SoundBank::Kind::Music, true}, MakeAmenBreak, kAmenBreak},
         {{"coinPickup", SoundBank::Kind::Effect, false}, MakeCoinPickup},
         {{"bird", SoundBank::Kind::Effect, false}, MakeBird},
         {{"camera-13695", SoundBank::Kind::Effect, false}, MakeCamera},
@@ -902,7 +901,7 @@ std::shared_future<AudioClipPtr> Making(Cache& cache, const Recipe& r) {
     return ready.get_future().share();
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<SoundBank::Entry>& SoundBank::Catalogue() {
     static const std::vector<Entry> entries = [] {
@@ -947,8 +946,7 @@ AudioClipPtr SoundBank::Music(std::string_view name) {
         return nullptr;
     }
     if (auto it = cache.standIns.find(name); it != cache.standIns.end()) return it->second;
-    AudioClipPtr standIn =
-        AudioClip::StandIn(std::string(name), 2, kMusicRate, r->form.frames(), Making(cache, *r));
+    AudioClipPtr standIn = AudioClip::StandIn(std::string(name), 2, kMusicRate, r->form.frames(), Making(cache, *r));
     cache.standIns.emplace(std::string(name), standIn);
     return standIn;
 }
@@ -965,8 +963,10 @@ void SoundBank::StartMaking() {
     std::lock_guard lock(cache.mutex);
     std::vector<const Recipe*> sounds;
     for (const Recipe& r : Recipes()) {
-        if (r.entry.kind == Kind::Music) (void)Making(cache, r);
-        else sounds.push_back(&r);
+        if (r.entry.kind == Kind::Music)
+            (void)Making(cache, r);
+        else
+            sounds.push_back(&r);
     }
     MakeOnThread(cache, sounds);
 }
@@ -982,4 +982,4 @@ void SoundBank::Clear() {
     cache.standIns.clear();
 }
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -51,4 +51,4 @@ public:
     static void Clear();
 };
 
-} // namespace pl::scenes
+}  // namespace pl::scenes

@@ -23,9 +23,9 @@ TEST_F(DesktopInputTest, PositionsArePixelsFromTheBottomLeft) {
         float x, y;
         Vector2 want;
     } cases[] = {
-        {1280, 720, 1280, 720, 0.f, 0.f, {0.f, 720.f}},       // top-left corner
-        {1280, 720, 1280, 720, 640.f, 720.f, {640.f, 0.f}},   // bottom edge
-        {640, 360, 1280, 720, 100.f, 60.f, {200.f, 600.f}},   // a high-DPI drawable: points scaled by 2
+        {1280, 720, 1280, 720, 0.f, 0.f, {0.f, 720.f}},      // top-left corner
+        {1280, 720, 1280, 720, 640.f, 720.f, {640.f, 0.f}},  // bottom edge
+        {640, 360, 1280, 720, 100.f, 60.f, {200.f, 600.f}},  // a high-DPI drawable: points scaled by 2
     };
     for (const auto& c : cases) {
         DesktopInput in;
@@ -45,8 +45,8 @@ TEST_F(DesktopInputTest, TheFirstSourceDownIsThePointerUntilItLifts) {
     DesktopInput in;
     in.SetSizes(100, 100, 100, 100);
     in.FingerDown(7, 0.5f, 0.5f);
-    in.MouseDown(10.f, 10.f);        // ignored: the finger holds the pointer
-    in.FingerDown(8, 0.1f, 0.1f);    // a second finger is ignored
+    in.MouseDown(10.f, 10.f);      // ignored: the finger holds the pointer
+    in.FingerDown(8, 0.1f, 0.1f);  // a second finger is ignored
     in.FingerMove(8, 0.2f, 0.2f);
     in.FingerMove(7, 0.6f, 0.5f);
     Pointer::BeginFrame();
@@ -55,7 +55,7 @@ TEST_F(DesktopInputTest, TheFirstSourceDownIsThePointerUntilItLifts) {
     EXPECT_FLOAT_EQ(Pointer::position().x, 60.f);
     EXPECT_FLOAT_EQ(Pointer::position().y, 50.f);
 
-    in.FingerUp(8, 0.2f, 0.2f);      // not the primary finger
+    in.FingerUp(8, 0.2f, 0.2f);  // not the primary finger
     Pointer::BeginFrame();
     EXPECT_TRUE(Pointer::held());
     in.FingerUp(7, 0.6f, 0.5f);
@@ -102,12 +102,12 @@ TEST(FramePacerTest, FramesStartOnAGridThatALateFrameMoves) {
     FramePacer pacer;
     const C::time_point t0{};
     const auto ms = [](double v) { return duration_cast<C::duration>(duration<double, std::milli>(v)); };
-    EXPECT_FALSE(pacer.Next(t0, 100));                             // the first frame starts at once
-    EXPECT_EQ(pacer.Next(t0 + ms(4), 100), t0 + ms(10));          // early: wait for the grid
+    EXPECT_FALSE(pacer.Next(t0, 100));                    // the first frame starts at once
+    EXPECT_EQ(pacer.Next(t0 + ms(4), 100), t0 + ms(10));  // early: wait for the grid
     EXPECT_EQ(pacer.Next(t0 + ms(12), 100), t0 + ms(20));
-    EXPECT_FALSE(pacer.Next(t0 + ms(45), 100));                    // late: start now, no catching up
+    EXPECT_FALSE(pacer.Next(t0 + ms(45), 100));  // late: start now, no catching up
     EXPECT_EQ(pacer.Next(t0 + ms(46), 100), t0 + ms(55));
-    EXPECT_FALSE(pacer.Next(t0 + ms(47), 0));                      // unpaced
+    EXPECT_FALSE(pacer.Next(t0 + ms(47), 0));  // unpaced
     EXPECT_FALSE(pacer.Next(t0 + ms(47), -1));
 }
 

@@ -39,8 +39,9 @@ TEST(HeadlessRunner, PresetsReachTheReportAndTheSaveFile) {
     TempDir dir;
     const fs::path report = dir.path / "r.json";
     ASSERT_EQ(RunGame("--headless --frames 12 --dt 0.01 --seed 3 --data-dir " + dir.path.string() +
-                  " --save Coins=float:12.5 --save Level=int:3 --save ToggleShadows=bool:false"
-                  " --save 'Name=text:Ann: \"the\" best' --report " + report.string()),
+                      " --save Coins=float:12.5 --save Level=int:3 --save ToggleShadows=bool:false"
+                      " --save 'Name=text:Ann: \"the\" best' --report " +
+                      report.string()),
               0);
     const auto r = ReadJson(report);
     EXPECT_EQ(r["frames"], 12);
@@ -93,11 +94,11 @@ TEST(HeadlessRunner, TheReportCountsTheRenderersThatTheCullingSwitchedOff) {
 
 TEST(HeadlessRunner, BadArgumentsExitNonZero) {
     TempDir dir;
-    for (const std::string bad : {"--headless --frames -3", "--headless --scene 99 --frames 1",
-                                  "--headless --save Coins=flot:1", "--headless --nonsense",
-                                  "--headless --frames 1 --report /nonexistent-dir/r.json",
-                                  "--headless --frames 1 --input /nonexistent-dir/in.json",
-                                  "--headless --frames 1 --screen 12x", "--headless --frames 1 --screen 0x0"}) {
+    for (const std::string bad :
+         {"--headless --frames -3", "--headless --scene 99 --frames 1", "--headless --save Coins=flot:1",
+          "--headless --nonsense", "--headless --frames 1 --report /nonexistent-dir/r.json",
+          "--headless --frames 1 --input /nonexistent-dir/in.json", "--headless --frames 1 --screen 12x",
+          "--headless --frames 1 --screen 0x0"}) {
         EXPECT_NE(RunGame(bad + " --data-dir " + dir.path.string()), 0) << bad;
     }
 }
@@ -107,13 +108,13 @@ TEST(PresetSaves, ParseTable) {
         const char* arg;
         bool ok;
     };
-    for (const Case c : {Case{"A=bool:true", true}, Case{"A=bool:yes", false}, Case{"A=int:-2147483648", true},
-                         Case{"A=int:2147483648", false}, Case{"A=int:1.5", false}, Case{"A=float:1e3", true},
-                         Case{"A=float:nan", false}, Case{"A=text:", true}, Case{"A=text:a=b:c", true},
-                         Case{"=int:1", false}, Case{"A:int=1", false}, Case{"A=int", false},
-                         Case{"A=int: 5", false}, Case{"A=int:-", false}, Case{"A=int:0x10", false},
-                         Case{"A=float:0x1p3", false}, Case{"A=float:1e-50", false}, Case{"A=float:.5", true},
-                         Case{"A=float:-2.5e-3", true}, Case{"A=float:1e", false}, Case{"A=float:inf", false}}) {
+    for (const Case c : {Case{"A=bool:true", true},       Case{"A=bool:yes", false},    Case{"A=int:-2147483648", true},
+                         Case{"A=int:2147483648", false}, Case{"A=int:1.5", false},     Case{"A=float:1e3", true},
+                         Case{"A=float:nan", false},      Case{"A=text:", true},        Case{"A=text:a=b:c", true},
+                         Case{"=int:1", false},           Case{"A:int=1", false},       Case{"A=int", false},
+                         Case{"A=int: 5", false},         Case{"A=int:-", false},       Case{"A=int:0x10", false},
+                         Case{"A=float:0x1p3", false},    Case{"A=float:1e-50", false}, Case{"A=float:.5", true},
+                         Case{"A=float:-2.5e-3", true},   Case{"A=float:1e", false},    Case{"A=float:inf", false}}) {
         PresetSave p;
         EXPECT_EQ(ParsePresetSave(c.arg, p).empty(), c.ok) << c.arg;
     }
@@ -123,5 +124,5 @@ TEST(PresetSaves, ParseTable) {
     EXPECT_EQ(p.text, "a=b:c");
 }
 
-} // namespace
-} // namespace pl::app
+}  // namespace
+}  // namespace pl::app

@@ -58,5 +58,5 @@ TEST(InputScriptFile, ValidScriptIsOrderedByFrameKeepingFileOrderWithinAFrame) {
     EXPECT_NE(error.find("/nonexistent/s.json"), std::string::npos);
 }
 
-} // namespace
-} // namespace pl::app
+}  // namespace
+}  // namespace pl::app

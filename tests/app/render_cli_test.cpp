@@ -48,7 +48,7 @@ TEST(RenderCli, AScreenshotIsAPngOfTheScreenSize) {
     TempDir dir;
     const fs::path shot = dir.path / "shot.png";
     const Result r = RunGame("--screenshot " + shot.string() + " --frames 3 --scene 0 --screen 320x180 --data-dir " +
-                         dir.path.string());
+                             dir.path.string());
     if (NoGl(r)) GTEST_SKIP() << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     const auto img = LoadPng(shot);
@@ -59,7 +59,8 @@ TEST(RenderCli, AScreenshotIsAPngOfTheScreenSize) {
 
 TEST(RenderCli, TheBenchmarkEndsWithItsFpsLine) {
     TempDir dir;
-    const Result r = RunGame("--render-benchmark --frames 8 --scene 0 --screen 320x180 --data-dir " + dir.path.string());
+    const Result r =
+        RunGame("--render-benchmark --frames 8 --scene 0 --screen 320x180 --data-dir " + dir.path.string());
     if (NoGl(r)) GTEST_SKIP() << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     std::string last = r.output;

@@ -179,8 +179,7 @@ TEST(ScriptedRuns, Table) {
         // Riding on from the launch: each bird takes off from its perch on the track just ahead of the rider
         // (none on a piece parked off the track), and the culling has switched renderers off.
         {"BirdsTakeOffNearTheRiderAndTheCullingDrawsFewer",
-         "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 1500",
-         LaunchScript(), 0,
+         "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 1500", LaunchScript(), 0,
          [](const GameRun& r) {
              const auto birds = EventsOf(r.report, "bird");
              EXPECT_GE(birds.size(), 2u);
@@ -207,8 +206,8 @@ TEST(ScriptedRuns, Table) {
          }},
         // The obstacle death at this seed holds the run: from the frame after it, every trace entry (ten
         // seconds and more) shows the same distance, coins, score and place of the rider.
-        {"ADeathHoldsTheRiderAndTheCounters", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 3600 --report-every 60",
-         LaunchScript(), 0,
+        {"ADeathHoldsTheRiderAndTheCounters",
+         "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 3600 --report-every 60", LaunchScript(), 0,
          [](const GameRun& r) {
              const auto deaths = EventsOf(r.report, "death");
              ASSERT_EQ(deaths.size(), 1u);
@@ -231,7 +230,8 @@ TEST(ScriptedRuns, Table) {
          }},
         // A revive for an advertisement watched to the end releases the rider where it fell: with the finger
         // down again it rides on from the death's distance.
-        {"AnAdReviveRidesOnFromTheDeathsDistance", "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 3600 --report-every 30",
+        {"AnAdReviveRidesOnFromTheDeathsDistance",
+         "--scene 2 --seed 1 --save EquippedBoardId=int:0 --frames 3600 --report-every 30",
          LaunchScript(R"([{"frame": 60, "type": "tap", "target": "ReviveAdButton", "wait": true},
                           {"frame": 3000, "type": "down", "x": 640, "y": 300}])"),
          0,

@@ -146,7 +146,7 @@ TEST_F(Culling, AnObjectCarriedByItsParentCountsAsMoved) {
     camera->transform().SetPosition({0.f, 0.f, 0.1f});
     Frames(4);
     EXPECT_FALSE(Drawn(*child));
-    carrier->transform().SetPosition({0.f, 0.f, -20.f});  // the same place again
+    carrier->transform().SetPosition({0.f, 0.f, -20.f});    // the same place again
     camera->transform().SetEulerAngles({0.f, 180.f, 0.f});  // turns to look at it
     Frames(4);
     EXPECT_FALSE(Drawn(*child)) << "not moved: stays hidden";

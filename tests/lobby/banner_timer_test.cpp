@@ -32,5 +32,5 @@ TEST(BannerTimer, RemovesItsObjectOnceItsSecondsOfGameTimeHavePassed) {
     EXPECT_NE(engine.activeScene().Find("Banner"), nullptr) << "a standing clock keeps the banner";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

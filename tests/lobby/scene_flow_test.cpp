@@ -215,5 +215,5 @@ TEST(BoundComponents, ClickFadeTabAndWipe) {
     EXPECT_EQ(SaveStore::Global().Count(), 0u);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -42,5 +42,5 @@ TEST(ScriptReenabler, EachCallWaitsItsOwnDelayReadAtTheCallInScaledTime) {
     EXPECT_EQ(target->enables, 1);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

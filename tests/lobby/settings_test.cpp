@@ -112,5 +112,5 @@ TEST(Settings, WithoutTheOptionalControlsOnlyTheSavedValuesApply) {
     EXPECT_EQ(w.scale->value(), 0.7f) << "the scale slider is set only with the toggle";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -123,8 +123,10 @@ TEST_F(ServicesEndToEnd, TheVersionGateIsCurrentOutdatedOrOffline) {
         Log::Clear();
         Application::SetVersion(server::BuildVersion());
         if (c.remoteJson) server_.store().SetConfig("production", "Version", c.remoteJson);
-        if (c.offline) Application::SetInternetReachability(NetworkReachability::NotReachable);
-        else Application::ClearInternetReachability();
+        if (c.offline)
+            Application::SetInternetReachability(NetworkReachability::NotReachable);
+        else
+            Application::ClearInternetReachability();
         Services::SetOnline(std::make_shared<HttpsOnlineServices>(Config()));
 
         Engine engine;

@@ -209,5 +209,5 @@ TEST(Cabin, CoinsGainedElsewhereDuringTheVisitAreKept) {
     EXPECT_EQ(Saves::LoadInt("CabinOneProgress"), 1);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

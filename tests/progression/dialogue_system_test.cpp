@@ -112,10 +112,9 @@ TEST_F(Dialogue, PastTheLastLineItFinishesAndAFurtherCallShowsTheLastLineAgain) 
         const char* shown;
         int finished;
     } presses[] = {
-        {"one", 0}, {"t", 0}, {"two", 0},
-        {"", 1},     // finished: text empty, index still on the last line
-        {"two", 1},  // the last line whole again
-        {"", 2},     // and finished once more
+        {"one", 0}, {"t", 0}, {"two", 0}, {"", 1},  // finished: text empty, index still on the last line
+        {"two", 1},                                 // the last line whole again
+        {"", 2},                                    // and finished once more
     };
     for (const auto& p : presses) {
         dialogue->NextLine();
@@ -177,7 +176,7 @@ TEST_F(Dialogue, ChangeBoxPosYRaisesTheBoxInWorldY) {
     };
     const float kWorld = std::nanf("");
     const Case cases[] = {
-        {&sign, 720, -0.5f, kWorld}, {&board, 720, 1.f, kWorld},     {&bubble, 720, 0.5f, 25.f},
+        {&sign, 720, -0.5f, kWorld},   {&board, 720, 1.f, kWorld},     {&bubble, 720, 0.5f, 25.f},
         {&screenBox, 720, 40.f, 40.f}, {&screenBox, 1080, 30.f, 20.f},
     };
     const int width = Screen::width(), height = Screen::height();
@@ -203,5 +202,5 @@ TEST_F(Dialogue, ChangeBoxPosYRaisesTheBoxInWorldY) {
     Screen::SetSize(width, height);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

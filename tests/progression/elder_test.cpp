@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <glm/geometric.hpp>
+#include <memory>
 
 #include "lobby/event_tab.h"
 #include "platform/audio/audio_device.h"
@@ -304,5 +304,5 @@ TEST(EnableQuestCheck, ShowsTheQuestBoardOnlyOnceTheElderHasBeenMet) {
     SaveStore::Global().ResetForTests();
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

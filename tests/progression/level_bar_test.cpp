@@ -188,5 +188,5 @@ TEST(LevelBar, ASecondStartUpdateCreditsNothingMore) {
     EXPECT_TRUE(w.options->activeSelf());
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

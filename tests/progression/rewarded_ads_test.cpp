@@ -243,5 +243,5 @@ TEST_F(RewardedAds, FreeCoinsAreAddedToTheSavedCoinsAndTheOfferDisappears) {
     EXPECT_EQ(engine.activeScene().FindAny("FreeCoinsOffer"), nullptr);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -246,5 +246,5 @@ TEST(Shop, EquippingSavesTheBoardsEffectsForTheNextStarts) {
     EXPECT_EQ(w.cells[0]->color, kGrey);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -109,10 +109,12 @@ TEST(SharedTick, TicksOnTheFirstFrameAtOrAfterTheInterval) {
     };
     for (const TickCase& c : cases) {
         Engine engine;
-        engine.RegisterScene(0, "A", [&](Scene& s) { s.CreateObject("Ticker").AddComponent<Ticker>().tickTime = c.tickTime; });
+        engine.RegisterScene(0, "A",
+                             [&](Scene& s) { s.CreateObject("Ticker").AddComponent<Ticker>().tickTime = c.tickTime; });
         engine.LoadSceneNow(0);
         std::vector<int> ticks;
-        Subscription sub = Ticker::OnTickAction.Subscribe([&] { ticks.push_back(static_cast<int>(Time::frameCount())); });
+        Subscription sub =
+            Ticker::OnTickAction.Subscribe([&] { ticks.push_back(static_cast<int>(Time::frameCount())); });
         Time::SetTimeScale(c.timeScale);
         Application::targetFrameRate = -1;
         for (int f = 0; f < c.frames; ++f) engine.Frame(c.frameLength);
@@ -131,5 +133,5 @@ TEST(SharedTick, TicksOnTheFirstFrameAtOrAfterTheInterval) {
     }
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

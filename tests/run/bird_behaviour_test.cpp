@@ -179,5 +179,5 @@ TEST(Birds, WithoutAClockTheDayLookStays) {
     EXPECT_TRUE(w.trail->activeSelf());
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

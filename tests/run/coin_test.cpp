@@ -129,9 +129,12 @@ TEST(CoinSpawner, TwentyThirtyOrFortyCoinsInTheDrawOrder) {
                 if (p.z < z0 || p.z > z0 + 40.f) continue;
                 EXPECT_EQ(p.y, CoinSpawner::kDropHeight);
                 EXPECT_EQ(coin->transform().rotation(), kIdentity);
-                if (p.x == expect[a].x1) ++row1;
-                else if (p.x == expect[a].x1 + 15.f) ++row2;
-                else ADD_FAILURE() << "coin off both rows at x " << p.x << ", seed " << seed;
+                if (p.x == expect[a].x1)
+                    ++row1;
+                else if (p.x == expect[a].x1 + 15.f)
+                    ++row2;
+                else
+                    ADD_FAILURE() << "coin off both rows at x " << p.x << ", seed " << seed;
             }
             EXPECT_EQ(row1, 10) << "seed " << seed << ", anchor " << a;
             EXPECT_EQ(row2, expect[a].second ? 10 : 0) << "seed " << seed << ", anchor " << a;
@@ -170,13 +173,13 @@ TEST(CoinPlacement, TheFirstColliderBeneathDecides) {
     enum class Fate { Removed, Placed, Waits };
     struct Case {
         const char* what;
-        const char* tag;   // tag of the box beneath; nullptr: nothing beneath
+        const char* tag;    // tag of the box beneath; nullptr: nothing beneath
         bool triggerAbove;  // a trigger box between the coin and the box (the ray does not see it)
         Fate fate;
     };
     const Case cases[] = {
         {"obstacle", "Obstacle", false, Fate::Removed}, {"ramp", "Ramp", false, Fate::Removed},
-        {"ground", "Ground", false, Fate::Placed},     {"ground under a trigger", "Ground", true, Fate::Placed},
+        {"ground", "Ground", false, Fate::Placed},      {"ground under a trigger", "Ground", true, Fate::Placed},
         {"other tag", "Decal", false, Fate::Waits},     {"untagged", "Untagged", false, Fate::Waits},
         {"nothing", nullptr, false, Fate::Waits},       {"letter case", "ground", false, Fate::Waits},
     };
@@ -204,21 +207,22 @@ TEST(CoinPlacement, TheFirstColliderBeneathDecides) {
         coin = &Instantiate(t, {2.f, CoinSpawner::kDropHeight, 31.f}, kIdentity);
         engine.Frame(kDt);
         switch (c.fate) {
-        case Fate::Removed:
-            EXPECT_FALSE(coin) << c.what << ": removed on its first frame";
-            break;
-        case Fate::Placed:
-            ASSERT_TRUE(coin) << c.what;
-            EXPECT_EQ(coin->transform().position(), Vector3(2.f, -6.f + 1.f, 31.f)) << c.what << ": hit + groundOffset";
-            engine.Frame(kDt);
-            EXPECT_EQ(coin->GetComponent<CoinPlacementScript>(), nullptr) << c.what << ": the drop removes itself";
-            break;
-        case Fate::Waits:
-            for (int i = 0; i < 5; ++i) engine.Frame(kDt);
-            ASSERT_TRUE(coin) << c.what;
-            EXPECT_EQ(coin->transform().position().y, CoinSpawner::kDropHeight) << c.what;
-            EXPECT_NE(coin->GetComponent<CoinPlacementScript>(), nullptr) << c.what << ": keeps trying";
-            break;
+            case Fate::Removed:
+                EXPECT_FALSE(coin) << c.what << ": removed on its first frame";
+                break;
+            case Fate::Placed:
+                ASSERT_TRUE(coin) << c.what;
+                EXPECT_EQ(coin->transform().position(), Vector3(2.f, -6.f + 1.f, 31.f))
+                    << c.what << ": hit + groundOffset";
+                engine.Frame(kDt);
+                EXPECT_EQ(coin->GetComponent<CoinPlacementScript>(), nullptr) << c.what << ": the drop removes itself";
+                break;
+            case Fate::Waits:
+                for (int i = 0; i < 5; ++i) engine.Frame(kDt);
+                ASSERT_TRUE(coin) << c.what;
+                EXPECT_EQ(coin->transform().position().y, CoinSpawner::kDropHeight) << c.what;
+                EXPECT_NE(coin->GetComponent<CoinPlacementScript>(), nullptr) << c.what << ": keeps trying";
+                break;
         }
     }
 }
@@ -317,5 +321,5 @@ TEST(CoinValue, EachEntryCountsAndTheCoinGoesOneSecondOfGameTimeLater) {
     Time::SetTimeScale(1.f);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -167,15 +167,15 @@ TEST_P(ObstacleContact, KillsOnlyAnObstacleAtAForwardSpeedUpToDiff) {
     EXPECT_EQ(w.distanceText->text, c.kills ? "C'mon, 12m is all you can do?" : "") << "12.5 rounds half to even";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ObstacleContact,
-    ::testing::Values(ContactCase{"ExactlyDiff", "Obstacle", DeathWorld::kDiff, true},
-                      ContactCase{"Faster", "Obstacle", DeathWorld::kDiff + 0.01f, false},
-                      ContactCase{"Stopped", "Obstacle", 0.f, true},
-                      ContactCase{"BouncedBack", "Obstacle", -4.f, true},
-                      ContactCase{"SlowOnGround", "Ground", 0.f, false}, ContactCase{"SlowOnRamp", "Ramp", 0.f, false},
-                      ContactCase{"SlowOnDecal", "Decal", 0.f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ObstacleContact,
+                         ::testing::Values(ContactCase{"ExactlyDiff", "Obstacle", DeathWorld::kDiff, true},
+                                           ContactCase{"Faster", "Obstacle", DeathWorld::kDiff + 0.01f, false},
+                                           ContactCase{"Stopped", "Obstacle", 0.f, true},
+                                           ContactCase{"BouncedBack", "Obstacle", -4.f, true},
+                                           ContactCase{"SlowOnGround", "Ground", 0.f, false},
+                                           ContactCase{"SlowOnRamp", "Ramp", 0.f, false},
+                                           ContactCase{"SlowOnDecal", "Decal", 0.f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Defeat, AnObstacleDeathStopsTheRiderThrowsTheRagdollAndRaisesTheFirstEventTwoSecondsLater) {
     DeathWorld w;
@@ -379,5 +379,5 @@ TEST(Ragdoll, ASecondManagerRemovesItselfAndAManagerOfAnUnloadedSceneCountsAsGon
     EXPECT_EQ(RagdollManager::instance.get(), next);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -140,5 +140,5 @@ TEST(FlowState, EveryPartialFillHidesTheBarTwoSecondsLaterWhateverCameBetween) {
     EXPECT_EQ(w.bar->value(), 200.f) << "a hidden bar keeps its value";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

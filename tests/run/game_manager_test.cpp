@@ -94,5 +94,5 @@ TEST_F(HoldToPlay, SecondManagerRemovesItself) {
     EXPECT_NE(engine.activeScene().Find("Another"), nullptr) << "its object stays";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

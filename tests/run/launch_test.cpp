@@ -43,29 +43,38 @@ TEST(Launch, StartTakesTheRideAwayAndSavesTheDefaultMaximum) {
 TEST(Launch, SwipeThresholdTable) {
     struct Case {
         const char* what;
-        float swipeAmmount;  // saved; negative: missing
+        float swipeAmmount;                                // saved; negative: missing
         std::vector<std::pair<int, PointerEvent>> script;  // frame -> event
         std::vector<int> impulseFrames;
     };
     const Vector2 top{600.f, 500.f};
     const std::vector<Case> cases = {
-        {"missing threshold: every tap is an impulse", -1.f,
-         {{2, {PointerEvent::Type::Down, top}}, {4, {PointerEvent::Type::Up, top}},
+        {"missing threshold: every tap is an impulse",
+         -1.f,
+         {{2, {PointerEvent::Type::Down, top}},
+          {4, {PointerEvent::Type::Up, top}},
           {6, {PointerEvent::Type::Down, top}}},
          {2, 6}},
         {"a press at (0, 0) records no start", -1.f, {{2, {PointerEvent::Type::Down, {0.f, 0.f}}}}, {}},
-        {"exactly the threshold (120 / 5 = 24 px) counts", 120.f,
+        {"exactly the threshold (120 / 5 = 24 px) counts",
+         120.f,
          {{2, {PointerEvent::Type::Down, top}}, {4, {PointerEvent::Type::Move, {600.f, 476.f}}}},
          {4}},
-        {"one pixel short does not", 120.f,
+        {"one pixel short does not",
+         120.f,
          {{2, {PointerEvent::Type::Down, top}}, {4, {PointerEvent::Type::Move, {600.f, 477.f}}}},
          {}},
-        {"a short swipe keeps its start for the next press", 120.f,
-         {{2, {PointerEvent::Type::Down, top}}, {4, {PointerEvent::Type::Move, {600.f, 490.f}}},
-          {5, {PointerEvent::Type::Up, {600.f, 490.f}}}, {8, {PointerEvent::Type::Down, {600.f, 470.f}}}},
+        {"a short swipe keeps its start for the next press",
+         120.f,
+         {{2, {PointerEvent::Type::Down, top}},
+          {4, {PointerEvent::Type::Move, {600.f, 490.f}}},
+          {5, {PointerEvent::Type::Up, {600.f, 490.f}}},
+          {8, {PointerEvent::Type::Down, {600.f, 470.f}}}},
          {8}},
-        {"a press gives at most one impulse", 120.f,
-         {{2, {PointerEvent::Type::Down, top}}, {4, {PointerEvent::Type::Move, {600.f, 450.f}}},
+        {"a press gives at most one impulse",
+         120.f,
+         {{2, {PointerEvent::Type::Down, top}},
+          {4, {PointerEvent::Type::Move, {600.f, 450.f}}},
           {6, {PointerEvent::Type::Move, {600.f, 300.f}}}},
          {4}},
     };
@@ -138,5 +147,5 @@ TEST(Launch, PhysicsStepDrivesTheBodyDuringTheLaunch) {
     EXPECT_GT(w.rb->position().z, 0.3f) << "moved forward by about 30 frames at 2 units per second";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

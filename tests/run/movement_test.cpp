@@ -82,8 +82,8 @@ TEST(Movement, DefeatCheckIsEnabledHalfASecondAfterTheStart) {
         float frameLength;
         int expectFrame;  // the first frame that sees the check enabled
     };
-    for (const Case c : {Case{1.f / 120.f, 61}, Case{0.01f, 51}, Case{1.f / 60.f, 31}, Case{0.02f, 26},
-                         Case{1.f / 30.f, 16}}) {
+    for (const Case c :
+         {Case{1.f / 120.f, 61}, Case{0.01f, 51}, Case{1.f / 60.f, 31}, Case{0.02f, 26}, Case{1.f / 30.f, 16}}) {
         testing_support::ResetSaves();
         RiderWorld w({.riderAt = {0.f, 1.05f, 0.f}});
         w.Frames(c.expectFrame - 1, c.frameLength);
@@ -160,5 +160,5 @@ TEST(Movement, InTheAirTheGroundValuesGiveWayToTheAirValues) {
     EXPECT_FALSE(w.mov->partLand->activeSelf());
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -62,7 +62,8 @@ struct RiderWorld {
         rider.transform().SetPosition(setup.riderAt);
         rb = &rider.AddComponent<Rigidbody>();
         rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
-        rider.AddComponent<CapsuleCollider>().SetMaterial({.friction = 0.f, .frictionCombine = PhysicsCombine::Minimum});
+        rider.AddComponent<CapsuleCollider>().SetMaterial(
+            {.friction = 0.f, .frictionCombine = PhysicsCombine::Minimum});
         if (setup.withLaunch) sps = &rider.AddComponent<StartPowerScript>();
         mov = &rider.AddComponent<Movement>();
         tricks = &rider.AddComponent<TricksManager>();
@@ -116,4 +117,4 @@ struct RiderWorld {
 // A clean global save store for each test.
 inline void ResetSaves() { SaveStore::Global().ResetForTests(); }
 
-} // namespace pl::testing_support
+}  // namespace pl::testing_support

@@ -27,8 +27,8 @@ inline AudioManager& AddSilentAudio(Scene& s) {
     am.sfxSource = &sfx;
     for (const char* n : {"Coldline", "Abyss2", "amen-break-pattern-for-breakcore_106bpm_B_minor"})
         am.musicClips.push_back(SilentClip(n, 30.f));
-    for (const char* n : {"camera-13695", "short-finger-snap-one-shot", "young-man-being-hurt-95628", "GameOver",
-                          "bird", "coinPickup"})
+    for (const char* n :
+         {"camera-13695", "short-finger-snap-one-shot", "young-man-being-hurt-95628", "GameOver", "bird", "coinPickup"})
         am.sfxClips.push_back(SilentClip(n, 0.5f));
     am.sfxClips.push_back(SilentClip("long", 10.f));
     return am;
@@ -40,4 +40,4 @@ inline std::string MusicName() {
     return am->musicSource->clip()->name();
 }
 
-} // namespace pl::testing_support
+}  // namespace pl::testing_support

@@ -3,10 +3,10 @@
 
 #include "online/leaderboard_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/services/fake_leaderboard_client.h"
 #include "platform/services/services.h"
 #include "platform/store/save_store.h"
-#include "platform/core/time.h"
 #include "run/movement.h"
 #include "run/score_manager.h"
 
@@ -177,7 +177,8 @@ TEST(Leaderboard, RowsShowTheEntriesInOrder) {
         ASSERT_TRUE(board->AnswerList(entries)) << "the list is asked for at the scene's start";
         for (int r = 0; r < c.rows; ++r) {
             const std::string expect =
-                r < c.entries ? std::to_string(r + 1) + ". P" + std::to_string(r) + " - " + std::to_string(100 - r) : "";
+                r < c.entries ? std::to_string(r + 1) + ". P" + std::to_string(r) + " - " + std::to_string(100 - r)
+                              : "";
             EXPECT_EQ(rows[r]->text, expect) << c.rows << " rows, " << c.entries << " entries, row " << r;
         }
         Services::SetLeaderboard(nullptr);
@@ -204,5 +205,5 @@ TEST(Leaderboard, OnlyASuccessfulUploadReloadsTheList) {
     Services::SetLeaderboard(nullptr);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -90,10 +90,12 @@ struct Bend {
 
     Bend(CurveDeformer::Axis axis, float scale, bool flat = false) {
         original = std::make_shared<Mesh>("Drift");
-        if (flat) original->SetVertices({{0.f, 1.f, -5.f}, {0.f, 3.f, 0.f}, {0.f, 1.f, 5.f}});  // all at x = 0
+        if (flat)
+            original->SetVertices({{0.f, 1.f, -5.f}, {0.f, 3.f, 0.f}, {0.f, 1.f, 5.f}});  // all at x = 0
         else if (axis == CurveDeformer::Axis::X)
             original->SetVertices({{-5.f, 1.f, 0.f}, {0.f, 1.f, 2.f}, {5.f, 1.f, 0.f}});
-        else original->SetVertices({{0.f, 1.f, -5.f}, {2.f, 1.f, 0.f}, {0.f, 1.f, 5.f}});
+        else
+            original->SetVertices({{0.f, 1.f, -5.f}, {2.f, 1.f, 0.f}, {0.f, 1.f, 5.f}});
         original->SetTriangles({0, 1, 2});
         engine.RegisterScene(0, "Bend", [&](Scene& s) {
             GameObject& go = s.CreateObject("Drift");
@@ -145,5 +147,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BendCase{"FlatAlongTheAxisIsLeftUnbent", CurveDeformer::Axis::X, 3.f, true, {0.f, 0.f, 0.f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

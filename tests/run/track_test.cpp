@@ -44,7 +44,8 @@ TEST(BetterRNG, DrawsDistinctValuesAndClearsTheRest) {
             }
             EXPECT_EQ(static_cast<int>(seen.size()), c.expectDrawn) << c.ammount << " values, all distinct";
             for (int i = c.expectDrawn; i < 99; ++i)
-                ASSERT_EQ(rng->numbers[static_cast<std::size_t>(i)], 0) << "entry " << i << " cleared (" << c.ammount << ")";
+                ASSERT_EQ(rng->numbers[static_cast<std::size_t>(i)], 0)
+                    << "entry " << i << " cleared (" << c.ammount << ")";
         }
     }
 }
@@ -92,7 +93,8 @@ struct TrackWorld {
         pm->player = *rider;
         pm->objOffset = -5.f;
         pm->shadowOffset = -1.f;
-        std::vector<TransformRef>* lists[4] = {&pm->spawnPoints1, &pm->spawnPoints2, &pm->spawnPoints3, &pm->spawnPoints4};
+        std::vector<TransformRef>* lists[4] = {&pm->spawnPoints1, &pm->spawnPoints2, &pm->spawnPoints3,
+                                               &pm->spawnPoints4};
         Ref<CoinSpawner>* spawners[4] = {&pm->cs1, &pm->cs2, &pm->cs3, &pm->cs4};
         for (int k = 0; k < 4; ++k) {
             const std::string n = std::to_string(k + 1);
@@ -159,7 +161,8 @@ struct TrackWorld {
     }
     void ParkAll() {
         for (int p = 1; p <= 2; ++p)
-            for (int i = 0; i < kPool; ++i) Entry(p, i).transform().SetPosition(park[static_cast<std::size_t>((p - 1) * kPool + i)]);
+            for (int i = 0; i < kPool; ++i)
+                Entry(p, i).transform().SetPosition(park[static_cast<std::size_t>((p - 1) * kPool + i)]);
     }
 };
 
@@ -172,7 +175,7 @@ TEST(PlatformManager, LayoutSizeGrowsWithTheDistanceAndFallsBack) {
         bool lastAtPointZero;
     };
     const Case cases[] = {
-        {0.f, 7.f, 7, 8, true},    {60.f, 12.f, 12, 13, true}, {126.f, 17.5f, 18, 18, false},
+        {0.f, 7.f, 7, 8, true},      {60.f, 12.f, 12, 13, true},  {126.f, 17.5f, 18, 18, false},
         {132.f, 18.f, 18, 19, true}, {138.f, 13.f, 13, 14, true},
     };
     for (const Case& c : cases) {
@@ -315,5 +318,5 @@ TEST(PlatformManager, SlotCheckOnTheTickStrictAndSlotOneFirst) {
     EXPECT_EQ(z(0), slot1);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -117,14 +117,14 @@ TEST_P(TrickSwipe, VerticalTravelOfAtLeastSensFlips) {
     EXPECT_EQ(w.tricks->isDone, c.front + c.back == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TrickSwipe,
-    ::testing::Values(SwipeCase{"ExactlySensUp", {0.f, 120.f}, 1, 0}, SwipeCase{"OnePixelShortUp", {0.f, 119.f}, 0, 0},
-                      SwipeCase{"ExactlySensDown", {0.f, -120.f}, 0, 1},
-                      SwipeCase{"OnePixelShortDown", {0.f, -119.f}, 0, 0},
-                      SwipeCase{"HorizontalOnly", {500.f, 0.f}, 0, 0},
-                      SwipeCase{"DiagonalReachingSens", {-300.f, 120.f}, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TrickSwipe,
+                         ::testing::Values(SwipeCase{"ExactlySensUp", {0.f, 120.f}, 1, 0},
+                                           SwipeCase{"OnePixelShortUp", {0.f, 119.f}, 0, 0},
+                                           SwipeCase{"ExactlySensDown", {0.f, -120.f}, 0, 1},
+                                           SwipeCase{"OnePixelShortDown", {0.f, -119.f}, 0, 0},
+                                           SwipeCase{"HorizontalOnly", {500.f, 0.f}, 0, 0},
+                                           SwipeCase{"DiagonalReachingSens", {-300.f, 120.f}, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tricks, AFlipPlaysItsStateScoresAndSwitchesTheTrickCameraOn) {
     TrickWorld w;
@@ -243,5 +243,5 @@ TEST(Tricks, TheGroundContactReachesTheDisabledComponentThroughPhysics) {
     EXPECT_EQ(tricks->startPos, Vector3(0.f));
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -23,7 +23,7 @@ namespace {
 struct PassCase {
     const char* name;
     const char* tag;
-    int counted;  // of two passes
+    int counted;        // of two passes
     bool dead = false;  // the rider's DefeatManager says it is dead
 };
 
@@ -76,5 +76,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerPass,
                                            PassCase{"DeadPlayer", "Player", 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -153,5 +153,5 @@ TEST(EconomyScenes, RunResultsFillTheLevelBarBeforeOfferingContinue) {
     EXPECT_EQ(engine.activeScene().FindAny("LevelText")->GetComponent<Text>()->text, "2");
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -65,5 +65,5 @@ TEST(EconomyTables, MalformedTablesAreRefused) {
     EXPECT_FALSE(Log::Errors().empty());
 }
 
-} // namespace
-} // namespace pl::scenes
+}  // namespace
+}  // namespace pl::scenes

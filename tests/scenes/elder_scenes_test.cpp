@@ -238,8 +238,8 @@ TEST(DialogueTable, TheDataFileGivesEveryBoxAndABrokenFileOrBoxIsLeftOut) {
     } cases[] = {
         {"{not json", 1, "...", false},
         {R"({"boxes": {"runElder": {"lines": []}, "elderRoom": {"lines": ["Hi"]}}})", 1, "...", true},
-        {R"({"boxes": {"runElder": {"lines": ["Hello"], "delay": 0.05}, "elderRoom": {"lines": ["Hi"]}}})", 0,
-         "Hello", true},
+        {R"({"boxes": {"runElder": {"lines": ["Hello"], "delay": 0.05}, "elderRoom": {"lines": ["Hi"]}}})", 0, "Hello",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -254,5 +254,5 @@ TEST(DialogueTable, TheDataFileGivesEveryBoxAndABrokenFileOrBoxIsLeftOut) {
     Log::Clear();
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -10,8 +10,8 @@
 #include "platform/core/game_object.h"
 #include "platform/input/pointer.h"
 #include "platform/store/save_store.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "run/movement.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
@@ -124,5 +124,5 @@ TEST(GameFlow, TutorialIsOfferedAfterTheFirstNameAndFromTheLobby) {
     }
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -11,23 +11,23 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/pointer.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/input/pointer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "progression/dialogue_system.h"
 #include "progression/quest_progress_system.h"
 #include "progression/quests_system.h"
+#include "scenes/dialogue_table.h"
 #include "scenes/kit.h"
 #include "scenes/quest_table.h"
-#include "scenes/dialogue_table.h"
 #include "scenes/rooms.h"
+#include "scenes/run/run_parts.h"
 #include "scenes/scene_index.h"
 #include "scenes/scenes.h"
-#include "scenes/run/run_parts.h"
 
 namespace pl {
 namespace {
@@ -86,7 +86,8 @@ TEST(QuestTable, MalformedTextIsRefusedWithAReason) {
     EXPECT_TRUE(AnyLineHas(Log::Warnings(), "unknown reward type \"Gems\""));
 
     Log::Clear();
-    const std::filesystem::path bad = std::filesystem::temp_directory_path() / ("powderline_quests_bad-" + std::to_string(::getpid()) + ".json");
+    const std::filesystem::path bad =
+        std::filesystem::temp_directory_path() / ("powderline_quests_bad-" + std::to_string(::getpid()) + ".json");
     std::ofstream(bad) << "[]";
     EXPECT_TRUE(scenes::LoadQuestTable(bad).empty());
     EXPECT_TRUE(scenes::LoadQuestTable(bad / "missing").empty());

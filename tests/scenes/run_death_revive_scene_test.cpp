@@ -148,5 +148,5 @@ TEST_F(RunDeathScene, CrashMidFlipReviveForCrystalsAndCrashAgain) {
     EXPECT_FALSE(hud->activeSelf()) << "the run's HUD goes with the results over it";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

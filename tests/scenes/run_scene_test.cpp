@@ -64,5 +64,5 @@ TEST(RunScene, LaunchHandsOverAndTheRiderRidesDownTowardsTheTouch) {
     EXPECT_LT(Time::timeScale(), 0.05f) << "the lifted finger slows the game";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -91,7 +91,8 @@ TEST(RunTrackScene, TheFirstSlotIsLaidOutAtTheStart) {
     }
     int obstacles = 0;
     for (const Ref<GameObject>& e : run.pm->pool2)
-        if (e->CompareTag("Obstacle") && e->transform().position().z > from && e->transform().position().z < to) ++obstacles;
+        if (e->CompareTag("Obstacle") && e->transform().position().z > from && e->transform().position().z < to)
+            ++obstacles;
     EXPECT_EQ(static_cast<int>(run.engine.activeScene().FindGameObjectsWithTag("Decal").size()), obstacles)
         << "a shadow for each obstacle, none for the ramps";
     EXPECT_LT(obstacles, onSlot2) << "pool 2's first eight hold a ramp";
@@ -117,8 +118,8 @@ TEST(RunTrackScene, AFastRiderRidesOverManySlotMovesWithGroundAlwaysBeneath) {
         ++frames;
         const Vector3 p = run.mov->transform().position();
         ASSERT_LE(std::abs(p.x), 17.f) << "on the track, between its walls, at z " << p.z << " height "
-                                        << p.y + p.z * std::tan(12.f * kDeg2Rad) << " vx " << run.mov->rb->velocity().x
-                                        << " grounded " << run.mov->grounded;
+                                       << p.y + p.z * std::tan(12.f * kDeg2Rad) << " vx " << run.mov->rb->velocity().x
+                                       << " grounded " << run.mov->grounded;
         // The slope is one plane through the origin; the rider is never below it.
         ASSERT_GT(p.y, -p.z * std::tan(12.f * kDeg2Rad)) << "fell through at z " << p.z;
         const auto below = Physics::Raycast(p, Vec3::down, Physics::kInfinity, {.hitTriggers = false});
@@ -169,7 +170,6 @@ TEST(RunTrackScene, LeaderboardRowsFillFromTheListAskedAtTheStart) {
     EXPECT_EQ(run.engine.activeScene().FindAny("LeaderboardRow3")->GetComponent<Text>()->text, "");
 }
 
-
 // A row of the results panel as drawn: its text shortened to the row's rect on the panel's canvas.
 struct ShownRow {
     std::string shown;
@@ -181,8 +181,8 @@ ShownRow Shown(const Text& row) {
     const Canvas* root = RectTransform::RootCanvasOf(row.gameObject());
     const float scale = root ? root->scaleFactor() : 1.f;
     const float limit = RectTransform::RectOf(row.gameObject()).width;
-    return {row.shownText(limit, scale), Text::LineWidth(row.ShownRuns(limit, scale), row.fontSize * scale, scale, row.bold),
-            limit};
+    return {row.shownText(limit, scale),
+            Text::LineWidth(row.ShownRuns(limit, scale), row.fontSize * scale, scale, row.bold), limit};
 }
 
 TEST(RunTrackScene, LeaderboardRowsFitTheirRectWithRankAndScoreInFull) {
@@ -213,7 +213,8 @@ TEST(RunTrackScene, LeaderboardRowsFitTheirRectWithRankAndScoreInFull) {
         EXPECT_EQ(r.shown.substr(r.shown.size() - 7), " - 4210") << "the distance shows in full: " << r.shown;
         const bool cut = r.shown.find("\xE2\x80\xA6") != std::string::npos;
         EXPECT_EQ(cut, c.cut) << r.shown;
-        if (!c.cut) EXPECT_EQ(r.shown, "1. " + c.name + " - 4210") << "a short name is drawn literally, in full";
+        if (!c.cut)
+            EXPECT_EQ(r.shown, "1. " + c.name + " - 4210") << "a short name is drawn literally, in full";
         else {
             EXPECT_GT(r.width, r.limit * 0.8f) << "the cut keeps as much of the name as fits: " << r.shown;
             EXPECT_EQ(r.shown.find(" \xE2\x80\xA6"), std::string::npos) << "no blank before the ellipsis";
@@ -225,5 +226,5 @@ TEST(RunTrackScene, LeaderboardRowsFitTheirRectWithRankAndScoreInFull) {
     }
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -163,5 +163,5 @@ TEST(SoundBankTest, ClipsSaveAsWav) {
     std::filesystem::remove_all(dir);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

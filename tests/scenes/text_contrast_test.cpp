@@ -1,6 +1,6 @@
-// Every text of the intro, the lobby, the cabin, the shop and a run's results screen reads at every hour: drawn offscreen with the texts made
-// invisible, the pixels behind each text's rect keep a contrast of at least 4.5:1 (relative luminance, sRGB) with the
-// text's colour, by day and at midnight.
+// Every text of the intro, the lobby, the cabin, the shop and a run's results screen reads at every hour: drawn
+// offscreen with the texts made invisible, the pixels behind each text's rect keep a contrast of at least 4.5:1
+// (relative luminance, sRGB) with the text's colour, by day and at midnight.
 #include <gtest/gtest.h>
 
 #include <algorithm>

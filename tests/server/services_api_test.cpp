@@ -1,6 +1,6 @@
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <cstdio>
 
 #include <fstream>
 #include <iterator>
@@ -315,10 +315,10 @@ struct LimitCase {
 TEST(ServicesApiLimits, EachEndpointRefusesWithRetryAfterAndRecovers) {
     // Identify and sign-in: six a minute for one device or player, sixty a minute for one address (a household
     // or many players behind one NAT address, each with its own id).
-    for (const LimitCase& c : {LimitCase{"upload", 1, 5s, 5}, LimitCase{"list", 60, 1s, 1},
-                               LimitCase{"config", 60, 1s, 1}, LimitCase{"identify", 6, 10s, 10},
-                               LimitCase{"sign-in", 6, 10s, 10}, LimitCase{"identify, one address", 60, 1s, 1},
-                               LimitCase{"sign-in, one address", 60, 1s, 1}}) {
+    for (const LimitCase& c :
+         {LimitCase{"upload", 1, 5s, 5}, LimitCase{"list", 60, 1s, 1}, LimitCase{"config", 60, 1s, 1},
+          LimitCase{"identify", 6, 10s, 10}, LimitCase{"sign-in", 6, 10s, 10},
+          LimitCase{"identify, one address", 60, 1s, 1}, LimitCase{"sign-in, one address", 60, 1s, 1}}) {
         SCOPED_TRACE(c.label);
         ApiWorld w(server::Limits{});
         const std::string label = c.label;

@@ -4,9 +4,9 @@
 //
 // Tweens live in the system of the scene that their owner is in when they are created (the active scene
 // when the owner is neither an object nor a component), so unloading a scene kills its tweens: they stop
-// without a final write and without OnComplete, and their handles read inactive. Per advance, first every tween whose delay is over and that
-// has not started yet reads its start value, then every tween writes, in creation order; so tweens that
-// start in the same frame on one target all read the same start value, and for one property the tween
+// without a final write and without OnComplete, and their handles read inactive. Per advance, first every tween whose
+// delay is over and that has not started yet reads its start value, then every tween writes, in creation order; so
+// tweens that start in the same frame on one target all read the same start value, and for one property the tween
 // created last writes last in the frame (it wins). Tweens on different properties (MoveX next to a tween
 // of y) simply combine.
 //

@@ -105,4 +105,4 @@ float AudioClip::Peak() const {
     return peak;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -77,4 +77,4 @@ private:
     std::shared_future<AudioClipPtr> made_;  // valid for stand-ins only
 };
 
-} // namespace pl
+}  // namespace pl

@@ -18,7 +18,7 @@ DeviceState& State() {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 AudioDevice& AudioDevice::Get() {
     DeviceState& s = State();
@@ -53,4 +53,4 @@ bool AudioDevice::isOpen() { return State().device != nullptr; }
 
 unsigned AudioDevice::generation() { return State().generation; }
 
-} // namespace pl
+}  // namespace pl

@@ -70,4 +70,4 @@ protected:
     AudioDevice() = default;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -11,7 +11,7 @@ namespace pl {
 
 namespace {
 float HoldAtLeastZero(float v) { return std::isnan(v) ? 0.f : std::max(v, 0.f); }
-} // namespace
+}  // namespace
 
 AudioSource::AudioSource() { AudioSystem::Register(*this); }
 
@@ -214,4 +214,4 @@ void AudioSource::OnDisable() { SendAll(); }
 
 void AudioSource::OnDestroy() { Stop(); }
 
-} // namespace pl
+}  // namespace pl

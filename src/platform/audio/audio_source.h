@@ -113,4 +113,4 @@ private:
     std::vector<Voice> oneShots_;
 };
 
-} // namespace pl
+}  // namespace pl

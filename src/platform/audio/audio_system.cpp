@@ -35,4 +35,4 @@ void AudioSystem::Step(float realDt) {
 
 void AudioSystem::Advance(float /*scaledDt*/) { Step(Time::unscaledDeltaTime()); }
 
-} // namespace pl
+}  // namespace pl

@@ -29,4 +29,4 @@ private:
     static std::vector<AudioSource*>& Sources();
 };
 
-} // namespace pl
+}  // namespace pl

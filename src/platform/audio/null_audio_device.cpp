@@ -42,4 +42,4 @@ AudioDevice::VoiceState NullAudioDevice::QueryVoice(VoiceId voice) const {
     return s->params.running && s->params.pitch >= kMinPitch ? VoiceState::Playing : VoiceState::Held;
 }
 
-} // namespace pl
+}  // namespace pl

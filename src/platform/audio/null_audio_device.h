@@ -33,4 +33,4 @@ private:
     int live_ = 0;
 };
 
-} // namespace pl
+}  // namespace pl

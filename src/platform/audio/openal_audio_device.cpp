@@ -249,4 +249,4 @@ int OpenAlAudioDevice::errorCount() const { return impl_->errors; }
 
 int OpenAlAudioDevice::bufferCount() const { return static_cast<int>(impl_->buffers.size()); }
 
-} // namespace pl
+}  // namespace pl

@@ -35,4 +35,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -183,7 +183,7 @@ void RunEffect(Track& t, F&& process) {
         t.right()[i] += wr;
     }
 }
-} // namespace
+}  // namespace
 
 void Echo(Track& t, double delaySeconds, float feedback, float mix, float damp, bool pingPong) {
     const auto d = static_cast<std::size_t>(std::max(1.0, delaySeconds * t.sampleRate()));
@@ -240,7 +240,7 @@ private:
     std::vector<float> buf_;
     std::size_t pos_ = 0;
 };
-} // namespace
+}  // namespace
 
 void Reverb(Track& t, float size, float damp, float wet) {
     // Delay lengths tuned at 44.1 kHz, scaled to the track's rate; the right channel is spread a little.
@@ -329,4 +329,4 @@ void StepSequencer::Run(std::string_view pattern, int repeats, int firstStep,
     }
 }
 
-} // namespace pl::synth
+}  // namespace pl::synth

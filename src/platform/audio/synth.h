@@ -240,4 +240,4 @@ private:
     int stepsPerBeat_;
 };
 
-} // namespace pl::synth
+}  // namespace pl::synth

@@ -18,7 +18,7 @@ void Put32(std::ofstream& out, std::uint32_t v) {
     Put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
-} // namespace
+}  // namespace
 
 bool WriteWav(const AudioClip& clip, const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -51,4 +51,4 @@ bool WriteWav(const AudioClip& clip, const std::filesystem::path& path) {
     return true;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -10,4 +10,4 @@ namespace pl {
 // Returns false (with a logged error) when the file cannot be written.
 bool WriteWav(const AudioClip& clip, const std::filesystem::path& path);
 
-} // namespace pl
+}  // namespace pl

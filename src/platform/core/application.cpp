@@ -62,7 +62,7 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 const std::string& Application::version() { return Version(); }
 void Application::SetVersion(std::string v) { Version() = std::move(v); }
@@ -126,9 +126,12 @@ Event<>& Application::OnQuit() {
 bool Application::IsOpenableURL(std::string_view url) {
     if (url.size() > kMaxURLLength) return false;
     std::size_t rest = 0;
-    if (StartsWithNoCase(url, "https://")) rest = 8;
-    else if (StartsWithNoCase(url, "http://")) rest = 7;
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
     // A host must follow the scheme; blanks and control characters are never part of a link.
     const std::size_t hostEnd = url.find_first_of("/?#", rest);
     const std::string_view authority = url.substr(rest, hostEnd == std::string_view::npos ? url.npos : hostEnd - rest);
@@ -183,4 +186,4 @@ NetworkReachability Application::MeasureReachability(bool loopbackCounts) {
     return NetworkReachability::NotReachable;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -1,8 +1,8 @@
 #pragma once
 // The application as the game sees it: version, data folder, lifecycle notifications, network reachability,
 // frame-rate target and opening links. The desktop and headless hosts raise the notifications.
-#include <filesystem>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,4 +82,4 @@ private:
     static inline bool serviceOnLoopback_ = false;
 };
 
-} // namespace pl
+}  // namespace pl

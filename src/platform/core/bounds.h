@@ -23,4 +23,4 @@ struct Bounds {
     }
 };
 
-} // namespace pl
+}  // namespace pl

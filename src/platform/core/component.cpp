@@ -65,4 +65,4 @@ void Routine::promise_type::unhandled_exception() noexcept {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -80,4 +80,4 @@ private:
     bool startQueued_ = false;
 };
 
-} // namespace pl
+}  // namespace pl

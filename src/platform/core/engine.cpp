@@ -19,7 +19,7 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (GameObject* c : root.children()) CollectSubtree(*c, out);
 }
-} // namespace
+}  // namespace
 
 struct Engine::RoutineRec {
     std::uint64_t id;
@@ -447,4 +447,4 @@ GameObject* FindObject(const std::string& name) {
     return nullptr;
 }
 
-} // namespace pl
+}  // namespace pl

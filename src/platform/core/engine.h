@@ -174,4 +174,4 @@ template <class T>
     return nullptr;
 }
 
-} // namespace pl
+}  // namespace pl

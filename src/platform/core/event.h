@@ -37,7 +37,7 @@ private:
 // A listener that calls `op` on `target` while the target exists and does nothing once it is gone: the usual
 // binding of scene data, `buy.onClick.AddListener(Bind(shop, &ShopManager::BuyBoard))`.
 template <class T, class R, class U>
-    requires std::is_base_of_v<U, T>
+requires std::is_base_of_v<U, T>
 [[nodiscard]] EventList::Listener Bind(const Ref<T>& target, R (U::*op)()) {
     return [target, op] {
         if (T* t = target.get()) (t->*op)();
@@ -131,4 +131,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -48,7 +48,7 @@ std::string General(T v) {
     }
     return s;
 }
-} // namespace
+}  // namespace
 
 std::string FormatGeneral(float v) { return General(v); }
 
@@ -81,4 +81,4 @@ std::string Compose(std::string_view pattern, const std::vector<std::string>& ar
     return out;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -14,7 +14,7 @@ namespace pl {
 // To a 32-bit integer: NaN gives 0, values beyond the range (infinities included) its nearest end.
 [[nodiscard]] inline int RoundToInt(double v) {
     return static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(v), std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
+                                                     std::numeric_limits<std::int32_t>::max()));
 }
 // The "0" form: the value rounded half to even, without a fraction ("-0" is shown as "0").
 [[nodiscard]] std::string FormatWhole(double v);
@@ -24,4 +24,4 @@ namespace pl {
 // Composite form: "{0}. {1} - {2}" with the arguments in order; "{{" and "}}" stand for braces.
 [[nodiscard]] std::string Compose(std::string_view pattern, const std::vector<std::string>& args);
 
-} // namespace pl
+}  // namespace pl

@@ -46,7 +46,8 @@ void Engine::Frame(float realDt) {
         Time::inFixedStep_ = true;
         ForEachLive(Component::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (Scene* s : loadedScenes())
-            for (std::size_t i = 0; i < s->extensions_.size(); ++i) s->extensions_[i].second->FixedStep(Time::fixedDeltaTime_);
+            for (std::size_t i = 0; i < s->extensions_.size(); ++i)
+                s->extensions_[i].second->FixedStep(Time::fixedDeltaTime_);
         Time::inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
@@ -86,4 +87,4 @@ void Engine::Frame(float realDt) {
     }
 }
 
-} // namespace pl
+}  // namespace pl

@@ -75,4 +75,4 @@ GameObject* GameObject::FindChild(const std::string& childName) const {
     return nullptr;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -119,4 +119,4 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
-} // namespace pl
+}  // namespace pl

@@ -21,7 +21,7 @@ void Keep(std::vector<std::string>& into, std::string_view line) {
     if (into.size() < Log::kKeep) into.emplace_back(line);
 }
 
-} // namespace
+}  // namespace
 
 void Log::Info(std::string_view line) {
     EventLog::Emit("log", {{"level", "info"}, {"text", line}});
@@ -53,4 +53,4 @@ void Log::Clear() {
 
 void Log::SetConsole(bool on) { State().console = on; }
 
-} // namespace pl
+}  // namespace pl

@@ -26,4 +26,4 @@ public:
     static constexpr std::size_t kKeep = 2000;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -18,7 +18,7 @@ float Wrap360(float deg) {
     if (r >= 360.f) r -= 360.f;
     return r;
 }
-} // namespace
+}  // namespace
 
 Vector3 EulerAngles(const Quaternion& q) {
     // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
@@ -69,4 +69,4 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-} // namespace pl
+}  // namespace pl

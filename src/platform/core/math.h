@@ -25,7 +25,7 @@ inline constexpr Vector3 right{1.f, 0.f, 0.f};
 inline constexpr Vector3 left{-1.f, 0.f, 0.f};
 inline constexpr Vector3 forward{0.f, 0.f, 1.f};
 inline constexpr Vector3 back{0.f, 0.f, -1.f};
-} // namespace Vec3
+}  // namespace Vec3
 
 inline const Quaternion kIdentity{1.f, 0.f, 0.f, 0.f};
 
@@ -43,4 +43,4 @@ inline const Quaternion kIdentity{1.f, 0.f, 0.f, 0.f};
 [[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.f, 1.f); }
 [[nodiscard]] inline float Clamp01(float v) { return glm::clamp(v, 0.f, 1.f); }
 
-} // namespace pl
+}  // namespace pl

@@ -12,8 +12,8 @@ std::vector<std::uint32_t>& FreeSlots() {
     return f;
 }
 std::uint64_t nextInstanceId = 1;
-} // namespace
-} // namespace detail
+}  // namespace
+}  // namespace detail
 
 Object::Object() : instanceId_(detail::nextInstanceId++) {
     auto& slots = detail::Slots();
@@ -37,4 +37,4 @@ Object::~Object() {
     detail::FreeSlots().push_back(slot_);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -16,7 +16,7 @@ struct Slot {
     std::uint32_t generation = 1;
 };
 std::vector<Slot>& Slots();
-} // namespace detail
+}  // namespace detail
 
 class Object {
 public:
@@ -44,10 +44,7 @@ public:
     Ref(T* p) { Assign(p); }
     Ref(T& p) { Assign(&p); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) {
-        Assign(o.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) { Assign(o.get()); }
 
     [[nodiscard]] T* get() const {
         if (generation_ == 0) return nullptr;
@@ -85,4 +82,4 @@ private:
     std::uint32_t generation_ = 0;
 };
 
-} // namespace pl
+}  // namespace pl

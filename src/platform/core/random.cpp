@@ -16,4 +16,4 @@ float Random::value() {
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 
-} // namespace pl
+}  // namespace pl

@@ -22,4 +22,4 @@ private:
     static inline std::mt19937 engine_{12345u};
 };
 
-} // namespace pl
+}  // namespace pl

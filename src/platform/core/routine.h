@@ -70,4 +70,4 @@ struct RoutineHandle {
     explicit operator bool() const { return id != 0; }
 };
 
-} // namespace pl
+}  // namespace pl

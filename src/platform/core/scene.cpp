@@ -53,4 +53,4 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& t) con
     return out;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -92,4 +92,4 @@ struct Template {
 
 using SceneBuilder = std::function<void(Scene&)>;
 
-} // namespace pl
+}  // namespace pl

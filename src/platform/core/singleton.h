@@ -17,12 +17,14 @@ enum class Duplicate { RemoveComponent, RemoveObject };
 template <class T>
 [[nodiscard]] bool ClaimSingleton(Ref<T>& handle, T& self, Duplicate duplicate = Duplicate::RemoveComponent) {
     if (handle && handle.get() != &self) {
-        if (duplicate == Duplicate::RemoveObject) Destroy(self.gameObject());
-        else Destroy(self);
+        if (duplicate == Duplicate::RemoveObject)
+            Destroy(self.gameObject());
+        else
+            Destroy(self);
         return false;
     }
     handle = &self;
     return true;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -46,4 +46,4 @@ inline void Time::Reset() {
     inFixedStep_ = false;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -44,9 +44,7 @@ public:
     [[nodiscard]] Vector3 TransformPoint(const Vector3& p) const;
     [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& p) const;
     [[nodiscard]] Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-    [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& d) const {
-        return glm::inverse(rotation()) * d;
-    }
+    [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 
     // Moves by `delta` in world space.
     void Translate(const Vector3& delta) { SetPosition(position() + delta); }
@@ -66,4 +64,4 @@ private:
     std::uint64_t stamp_ = 0;
 };
 
-} // namespace pl
+}  // namespace pl

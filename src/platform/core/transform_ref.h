@@ -26,4 +26,4 @@ private:
     Ref<GameObject> go_;
 };
 
-} // namespace pl
+}  // namespace pl

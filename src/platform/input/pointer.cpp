@@ -15,7 +15,8 @@ void Pointer::BeginFrame() {
                 if (held_) up_ = true;
                 held_ = false;
                 break;
-            case PointerEvent::Type::Move: break;
+            case PointerEvent::Type::Move:
+                break;
         }
     }
     queued_.clear();
@@ -27,4 +28,4 @@ void Pointer::Reset() {
     queued_.clear();
 }
 
-} // namespace pl
+}  // namespace pl

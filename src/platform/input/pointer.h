@@ -47,4 +47,4 @@ private:
     static inline int width_ = 1280, height_ = 720;
 };
 
-} // namespace pl
+}  // namespace pl

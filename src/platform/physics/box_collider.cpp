@@ -8,7 +8,7 @@
 namespace pl {
 namespace {
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-} // namespace
+}  // namespace
 
 void BoxCollider::SetCenter(const Vector3& c) {
     if (!Finite(c)) {
@@ -36,4 +36,4 @@ detail::ShapeDesc BoxCollider::shapeDesc() const {
     return s;
 }
 
-} // namespace pl
+}  // namespace pl

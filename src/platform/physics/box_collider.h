@@ -20,4 +20,4 @@ private:
     Vector3 size_{1.f};
 };
 
-} // namespace pl
+}  // namespace pl

@@ -1,10 +1,10 @@
 #pragma once
 // Internal to src/platform/physics: the Bullet side of the physics world. Include this only from the physics
 // .cpp files; no public header may include it (game code must never see a Bullet type).
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <cstdint>
@@ -46,28 +46,28 @@ struct BodyRec;
 // The scaled shape of a collider, in the frame of its pose (centre offset already in the pose).
 struct Geom {
     ShapeDesc::Kind kind = ShapeDesc::Kind::Box;
-    btVector3 half{0, 0, 0};  // box half extents
-    btScalar radius = 0;      // sphere, capsule
-    btScalar halfSegment = 0; // capsule: half the distance between the cap centres
-    int axis = 1;             // capsule
+    btVector3 half{0, 0, 0};   // box half extents
+    btScalar radius = 0;       // sphere, capsule
+    btScalar halfSegment = 0;  // capsule: half the distance between the cap centres
+    int axis = 1;              // capsule
 };
 
 struct ColliderRec {
     Collider* collider = nullptr;
     std::uint64_t id = 0;
-    BodyRec* body = nullptr;   // the body this collider belongs to (compound member or moving with it)
-    bool member = false;       // part of the body's shape (then `object` is null)
+    BodyRec* body = nullptr;  // the body this collider belongs to (compound member or moving with it)
+    bool member = false;      // part of the body's shape (then `object` is null)
     bool trigger = false;
     Geom geom;
-    Vector3 center{0.f};       // scaled centre offset in the object's frame
-    Vector3 scale{1.f};        // lossy scale the shape was built with
+    Vector3 center{0.f};  // scaled centre offset in the object's frame
+    Vector3 scale{1.f};   // lossy scale the shape was built with
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> shape;  // null: nothing to collide with (an empty mesh)
     std::unique_ptr<btCollisionObject> object;
     btTransform local = btTransform::getIdentity();  // members: pose relative to the Bullet body
-    std::uint64_t stamp = 0;   // transform hierarchy stamp when last brought up to date
+    std::uint64_t stamp = 0;                         // transform hierarchy stamp when last brought up to date
 };
 
 // A body's Bullet pose is its transform's pose times `frame`. With one member collider the body uses that
@@ -80,7 +80,7 @@ struct BodyRec {
     std::vector<ColliderRec*> members;   // the solid colliders that make the body's shape
     std::vector<ColliderRec*> attached;  // own collision objects that move with the body (triggers, meshes)
     btTransform frame = btTransform::getIdentity();
-    bool direct = false;                 // one member: its shape is the body's shape
+    bool direct = false;  // one member: its shape is the body's shape
     std::uint64_t stamp = 0;
     btVector3 preStepVelocity{0, 0, 0};
     [[nodiscard]] Motion motion() const;
@@ -136,7 +136,7 @@ struct WorldImpl {
     void Rebuild(Collider& c);
 
     // --- body settings -------------------------------------------------------------------------------------
-    void ApplyMotion(BodyRec& b);       // kinematic or dynamic: flags, mass, re-added to the world
+    void ApplyMotion(BodyRec& b);  // kinematic or dynamic: flags, mass, re-added to the world
     void ApplyMass(BodyRec& b);
     void ApplyGravity(BodyRec& b);
     void ApplyDamping(BodyRec& b);
@@ -186,13 +186,13 @@ struct WorldImpl {
     btDiscreteDynamicsWorld world;
 
     std::unordered_map<std::uint64_t, ColliderRec*> byId;
-    std::vector<PairKey> touching;  // sorted; the pairs in contact after the last step
+    std::vector<PairKey> touching;         // sorted; the pairs in contact after the last step
     std::vector<PairKey> nowTouching;      // scratch, reused every step
     std::vector<Approach> approaching;     // sorted by key; pairs near but not touching after the last step
     std::vector<Approach> nowApproaching;  // scratch
     std::vector<ContactEntry> entries;     // scratch
     std::vector<BodyRec*> pullOrder;       // scratch
-    float dampingDt = 0.f;          // the step length the bodies' damping was computed for
+    float dampingDt = 0.f;                 // the step length the bodies' damping was computed for
     bool stepping = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -203,5 +203,5 @@ void InstallContactCallbacks();
 // The material a Bullet object collides with: its collider's, or its body's first member's.
 [[nodiscard]] const PhysicsMaterial& MaterialOf(const btCollisionObject* o);
 
-} // namespace detail
-} // namespace pl
+}  // namespace detail
+}  // namespace pl

@@ -44,4 +44,4 @@ detail::ShapeDesc CapsuleCollider::shapeDesc() const {
     return s;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -25,4 +25,4 @@ private:
     int direction_ = 1;  // the axis the capsule stands along: y
 };
 
-} // namespace pl
+}  // namespace pl

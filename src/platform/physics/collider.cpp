@@ -51,4 +51,4 @@ Bounds Collider::bounds() const {
     return world_->impl_->BoundsOf(*rec_);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/bounds.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_material.h"
 
@@ -31,14 +31,14 @@ struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vector3 center{0.f};
-    Vector3 size{1.f};    // box: full edge lengths
-    float radius = 0.5f;  // sphere, capsule
-    float height = 2.f;   // capsule: end to end, caps included
-    int direction = 1;    // capsule: axis 0 = x, 1 = y, 2 = z
-    const std::vector<Vector3>* vertices = nullptr;      // mesh
+    Vector3 size{1.f};                                    // box: full edge lengths
+    float radius = 0.5f;                                  // sphere, capsule
+    float height = 2.f;                                   // capsule: end to end, caps included
+    int direction = 1;                                    // capsule: axis 0 = x, 1 = y, 2 = z
+    const std::vector<Vector3>* vertices = nullptr;       // mesh
     const std::vector<std::uint32_t>* indices = nullptr;  // mesh, three per triangle
 };
-} // namespace detail
+}  // namespace detail
 
 class Collider : public Component {
 public:
@@ -76,4 +76,4 @@ private:
     PhysicsMaterial material_;
 };
 
-} // namespace pl
+}  // namespace pl

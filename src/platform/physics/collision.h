@@ -12,8 +12,8 @@ class GameObject;
 class Rigidbody;
 
 struct ContactPoint {
-    Vector3 point{0.f};   // world space, midway between the two surfaces
-    Vector3 normal{0.f};  // unit, pointing from the other collider towards the receiver's collider
+    Vector3 point{0.f};      // world space, midway between the two surfaces
+    Vector3 normal{0.f};     // unit, pointing from the other collider towards the receiver's collider
     float separation = 0.f;  // world units; negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
@@ -30,4 +30,4 @@ struct Collision {
     std::vector<ContactPoint> contacts;
 };
 
-} // namespace pl
+}  // namespace pl

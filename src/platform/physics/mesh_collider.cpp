@@ -47,4 +47,4 @@ detail::ShapeDesc MeshCollider::shapeDesc() const {
     return s;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -31,4 +31,4 @@ private:
     std::vector<std::uint32_t> indices_;
 };
 
-} // namespace pl
+}  // namespace pl

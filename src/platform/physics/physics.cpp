@@ -22,4 +22,4 @@ Vector3 Physics::gravity() { return Engine::Get().activeScene().Extension<Physic
 
 void Physics::SetGravity(const Vector3& g) { Engine::Get().activeScene().Extension<PhysicsWorld>().SetGravity(g); }
 
-} // namespace pl
+}  // namespace pl

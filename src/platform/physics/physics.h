@@ -28,4 +28,4 @@ public:
     static void SetGravity(const Vector3& g);
 };
 
-} // namespace pl
+}  // namespace pl

@@ -7,10 +7,10 @@ namespace pl {
 enum class PhysicsCombine { Average, Minimum, Multiply, Maximum };
 
 struct PhysicsMaterial {
-    float friction = 0.6f;    // Coulomb friction coefficient, >= 0 (0: ice-like sliding)
-    float bounciness = 0.f;   // restitution, 0 (no bounce) .. 1 (no energy lost)
+    float friction = 0.6f;   // Coulomb friction coefficient, >= 0 (0: ice-like sliding)
+    float bounciness = 0.f;  // restitution, 0 (no bounce) .. 1 (no energy lost)
     PhysicsCombine frictionCombine = PhysicsCombine::Average;
     PhysicsCombine bounceCombine = PhysicsCombine::Average;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -44,7 +44,7 @@ int Depth(const GameObject& g) {
     return d;
 }
 
-} // namespace
+}  // namespace
 
 Motion BodyRec::motion() const { return rb->isKinematic() ? Motion::Kinematic : Motion::Dynamic; }
 
@@ -137,7 +137,7 @@ void WorldImpl::Pull() {
     for (BodyRec* b : pullOrder) RecordStamps(*b);
 }
 
-} // namespace detail
+}  // namespace detail
 
 // --- PhysicsWorld ----------------------------------------------------------------------------------------
 
@@ -175,4 +175,4 @@ std::size_t PhysicsWorld::colliderCount() const {
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
-} // namespace pl
+}  // namespace pl

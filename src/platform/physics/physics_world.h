@@ -33,7 +33,7 @@ class Rigidbody;
 
 namespace detail {
 struct WorldImpl;
-} // namespace detail
+}  // namespace detail
 
 class PhysicsWorld : public SceneExtension {
 public:
@@ -72,4 +72,4 @@ private:
     std::unique_ptr<detail::WorldImpl> impl_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -31,7 +31,8 @@ bool MeshContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     const auto* tri = static_cast<const btTriangleShape*>(meshWrap->getCollisionShape());
     const btTransform& mt = meshWrap->getWorldTransform();
     const btVector3 v0 = mt * tri->m_vertices1[0];
-    btVector3 face = mt.getBasis() * (tri->m_vertices1[1] - tri->m_vertices1[0]).cross(tri->m_vertices1[2] - tri->m_vertices1[0]);
+    btVector3 face =
+        mt.getBasis() * (tri->m_vertices1[1] - tri->m_vertices1[0]).cross(tri->m_vertices1[2] - tri->m_vertices1[0]);
     if (face.length2() < btScalar(1e-12)) return false;
     face.normalize();
     // The contact normal as seen from the mesh, pointing towards the body.
@@ -56,10 +57,14 @@ bool MeshContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 
 btScalar Combine(PhysicsCombine mode, btScalar a, btScalar b) {
     switch (mode) {
-    case PhysicsCombine::Average: return (a + b) * btScalar(0.5);
-    case PhysicsCombine::Minimum: return std::min(a, b);
-    case PhysicsCombine::Multiply: return a * b;
-    case PhysicsCombine::Maximum: return std::max(a, b);
+        case PhysicsCombine::Average:
+            return (a + b) * btScalar(0.5);
+        case PhysicsCombine::Minimum:
+            return std::min(a, b);
+        case PhysicsCombine::Multiply:
+            return a * b;
+        case PhysicsCombine::Maximum:
+            return std::max(a, b);
     }
     return a;
 }
@@ -76,7 +81,7 @@ btScalar CombinedRestitution(const btCollisionObject* o0, const btCollisionObjec
     return Combine(std::max(a.bounceCombine, b.bounceCombine), a.bounciness, b.bounciness);
 }
 
-} // namespace
+}  // namespace
 
 const PhysicsMaterial& MaterialOf(const btCollisionObject* o) {
     static const PhysicsMaterial kDefault;
@@ -136,7 +141,7 @@ bool Deliver(Collider& self, const std::shared_ptr<bool>& alive, const std::func
 
 Vector3 PreStepVelocity(const ColliderRec& r) { return r.body ? ToGlm(r.body->preStepVelocity) : Vector3(0.f); }
 
-} // namespace
+}  // namespace
 
 void WorldImpl::CollectAndDispatch() {
     entries.clear();
@@ -168,7 +173,8 @@ void WorldImpl::CollectAndDispatch() {
     for (std::size_t i = 0; i < entries.size();) {
         std::size_t j = i;
         btScalar nearest = BT_LARGE_FLOAT;
-        while (j < entries.size() && entries[j].key == entries[i].key) nearest = std::min(nearest, entries[j++].distance);
+        while (j < entries.size() && entries[j].key == entries[i].key)
+            nearest = std::min(nearest, entries[j++].distance);
         const ContactEntry& e = entries[i];
         const bool was = std::binary_search(touching.begin(), touching.end(), e.key);
         // Bullet starts slowing a body as soon as a contact comes within its threshold, before the shapes meet:
@@ -178,8 +184,10 @@ void WorldImpl::CollectAndDispatch() {
         const bool wasNear = near != approaching.end() && near->key == e.key;
         const btVector3 va = wasNear ? near->velocityA : ToBt(PreStepVelocity(*e.a));
         const btVector3 vb = wasNear ? near->velocityB : ToBt(PreStepVelocity(*e.b));
-        if (was || nearest <= kEnterSlop) nowTouching.push_back(e.key);
-        else nowApproaching.push_back({e.key, va, vb});
+        if (was || nearest <= kEnterSlop)
+            nowTouching.push_back(e.key);
+        else
+            nowApproaching.push_back({e.key, va, vb});
         if (!was && nearest <= kEnterSlop) {
             Enter ev;
             ev.a = Ref<Collider>(e.a->collider);
@@ -262,12 +270,12 @@ bool WorldImpl::StillTouching(const PairKey& key) {
 }
 
 void WorldImpl::ForgetPairsOf(std::uint64_t id) {
-    touching.erase(std::remove_if(touching.begin(), touching.end(),
-                                  [id](const PairKey& k) { return k.a == id || k.b == id; }),
-                   touching.end());
+    touching.erase(
+        std::remove_if(touching.begin(), touching.end(), [id](const PairKey& k) { return k.a == id || k.b == id; }),
+        touching.end());
     approaching.erase(std::remove_if(approaching.begin(), approaching.end(),
                                      [id](const Approach& x) { return x.key.a == id || x.key.b == id; }),
                       approaching.end());
 }
 
-} // namespace pl::detail
+}  // namespace pl::detail

@@ -56,8 +56,8 @@ bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, btScalar
     return true;
 }
 
-bool RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar hs, btScalar r, btScalar maxT,
-                btScalar& t, btVector3& n) {
+bool RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar hs, btScalar r, btScalar maxT, btScalar& t,
+                btVector3& n) {
     btVector3 nearest(0, 0, 0);
     nearest[axis] = std::clamp(o[axis], -hs, hs);
     if ((o - nearest).length2() < r * r) return false;
@@ -150,7 +150,7 @@ private:
         if (r.trigger && !options_.hitTriggers) return;
         const int layer = r.collider->gameObject().layer;
         const bool layerOk = (layer >= 0 && layer < 32) ? ((options_.layerMask >> layer) & 1u) != 0
-                                                         : options_.layerMask == RaycastOptions::kAllLayers;
+                                                        : options_.layerMask == RaycastOptions::kAllLayers;
         if (!layerOk) return;
         btScalar t = 0;
         btVector3 n(0, 0, 0);
@@ -161,12 +161,17 @@ private:
             const btVector3 lo = pose.invXform(origin_);
             const btVector3 ld = pose.getBasis().transpose() * dir_;
             switch (r.geom.kind) {
-            case ShapeDesc::Kind::Box: found = RayBox(lo, ld, r.geom.half, best_, t, n); break;
-            case ShapeDesc::Kind::Sphere: found = RaySphere(lo, ld, r.geom.radius, best_, t, n); break;
-            case ShapeDesc::Kind::Capsule:
-                found = RayCapsule(lo, ld, r.geom.axis, r.geom.halfSegment, r.geom.radius, best_, t, n);
-                break;
-            case ShapeDesc::Kind::Mesh: break;
+                case ShapeDesc::Kind::Box:
+                    found = RayBox(lo, ld, r.geom.half, best_, t, n);
+                    break;
+                case ShapeDesc::Kind::Sphere:
+                    found = RaySphere(lo, ld, r.geom.radius, best_, t, n);
+                    break;
+                case ShapeDesc::Kind::Capsule:
+                    found = RayCapsule(lo, ld, r.geom.axis, r.geom.halfSegment, r.geom.radius, best_, t, n);
+                    break;
+                case ShapeDesc::Kind::Mesh:
+                    break;
             }
             if (found) n = pose.getBasis() * n;
         }
@@ -203,7 +208,7 @@ private:
     const ColliderRec* hit_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 std::optional<RaycastHit> WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                              const RaycastOptions& options) {
@@ -240,4 +245,4 @@ Bounds WorldImpl::BoundsOf(const ColliderRec& r) const {
     return Bounds::FromMinMax(ToGlm(lo), ToGlm(hi));
 }
 
-} // namespace pl::detail
+}  // namespace pl::detail

@@ -33,7 +33,7 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return std::abs(std::abs(qa.dot(qb)) - 1) <= eps;
 }
 
-} // namespace
+}  // namespace
 
 // --- membership ------------------------------------------------------------------------------------------
 
@@ -150,55 +150,58 @@ void WorldImpl::BuildShape(ColliderRec& r) {
     r.meshVertices.clear();
     r.meshIndices.clear();
     switch (s.kind) {
-    case ShapeDesc::Kind::Box: {
-        const Vector3 half = glm::max(glm::abs(s.size) * as * 0.5f, Vector3(kMinDimension));
-        r.geom.half = ToBt(half);
-        auto box = std::make_unique<btBoxShape>(r.geom.half);
-        box->setMargin(std::min(kBoxMargin, std::min({half.x, half.y, half.z}) * btScalar(0.5)));
-        r.shape = std::move(box);
-        break;
-    }
-    case ShapeDesc::Kind::Sphere: {
-        r.geom.radius = std::max(std::abs(s.radius) * std::max({as.x, as.y, as.z}), kMinDimension);
-        r.shape = std::make_unique<btSphereShape>(r.geom.radius);
-        break;
-    }
-    case ShapeDesc::Kind::Capsule: {
-        const int axis = std::clamp(s.direction, 0, 2);
-        const float across = std::max(as[(axis + 1) % 3], as[(axis + 2) % 3]);
-        r.geom.axis = axis;
-        r.geom.radius = std::max(std::abs(s.radius) * across, kMinDimension);
-        r.geom.halfSegment = std::max(std::abs(s.height) * as[axis] * btScalar(0.5) - r.geom.radius, btScalar(0));
-        const btScalar length = 2 * r.geom.halfSegment;
-        if (axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(r.geom.radius, length);
-        else if (axis == 1) r.shape = std::make_unique<btCapsuleShape>(r.geom.radius, length);
-        else r.shape = std::make_unique<btCapsuleShapeZ>(r.geom.radius, length);
-        break;
-    }
-    case ShapeDesc::Kind::Mesh: {
-        if (!s.vertices || !s.indices || s.indices->size() < 3 || s.vertices->empty()) break;
-        r.meshVertices.reserve(s.vertices->size() * 3);
-        for (const Vector3& v : *s.vertices) {
-            r.meshVertices.push_back(v.x * ls.x);
-            r.meshVertices.push_back(v.y * ls.y);
-            r.meshVertices.push_back(v.z * ls.z);
+        case ShapeDesc::Kind::Box: {
+            const Vector3 half = glm::max(glm::abs(s.size) * as * 0.5f, Vector3(kMinDimension));
+            r.geom.half = ToBt(half);
+            auto box = std::make_unique<btBoxShape>(r.geom.half);
+            box->setMargin(std::min(kBoxMargin, std::min({half.x, half.y, half.z}) * btScalar(0.5)));
+            r.shape = std::move(box);
+            break;
         }
-        const std::size_t triangles = s.indices->size() / 3;
-        r.meshIndices.reserve(triangles * 3);
-        // A mirroring scale turns the winding over; swap two corners so the front stays the front.
-        const bool mirrored = ls.x * ls.y * ls.z < 0;
-        for (std::size_t i = 0; i < triangles; ++i) {
-            const auto* tri = &(*s.indices)[i * 3];
-            r.meshIndices.push_back(static_cast<int>(tri[0]));
-            r.meshIndices.push_back(static_cast<int>(mirrored ? tri[2] : tri[1]));
-            r.meshIndices.push_back(static_cast<int>(mirrored ? tri[1] : tri[2]));
+        case ShapeDesc::Kind::Sphere: {
+            r.geom.radius = std::max(std::abs(s.radius) * std::max({as.x, as.y, as.z}), kMinDimension);
+            r.shape = std::make_unique<btSphereShape>(r.geom.radius);
+            break;
         }
-        r.meshData = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(triangles), r.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-            static_cast<int>(s.vertices->size()), r.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        r.shape = std::make_unique<btBvhTriangleMeshShape>(r.meshData.get(), true, true);
-        break;
-    }
+        case ShapeDesc::Kind::Capsule: {
+            const int axis = std::clamp(s.direction, 0, 2);
+            const float across = std::max(as[(axis + 1) % 3], as[(axis + 2) % 3]);
+            r.geom.axis = axis;
+            r.geom.radius = std::max(std::abs(s.radius) * across, kMinDimension);
+            r.geom.halfSegment = std::max(std::abs(s.height) * as[axis] * btScalar(0.5) - r.geom.radius, btScalar(0));
+            const btScalar length = 2 * r.geom.halfSegment;
+            if (axis == 0)
+                r.shape = std::make_unique<btCapsuleShapeX>(r.geom.radius, length);
+            else if (axis == 1)
+                r.shape = std::make_unique<btCapsuleShape>(r.geom.radius, length);
+            else
+                r.shape = std::make_unique<btCapsuleShapeZ>(r.geom.radius, length);
+            break;
+        }
+        case ShapeDesc::Kind::Mesh: {
+            if (!s.vertices || !s.indices || s.indices->size() < 3 || s.vertices->empty()) break;
+            r.meshVertices.reserve(s.vertices->size() * 3);
+            for (const Vector3& v : *s.vertices) {
+                r.meshVertices.push_back(v.x * ls.x);
+                r.meshVertices.push_back(v.y * ls.y);
+                r.meshVertices.push_back(v.z * ls.z);
+            }
+            const std::size_t triangles = s.indices->size() / 3;
+            r.meshIndices.reserve(triangles * 3);
+            // A mirroring scale turns the winding over; swap two corners so the front stays the front.
+            const bool mirrored = ls.x * ls.y * ls.z < 0;
+            for (std::size_t i = 0; i < triangles; ++i) {
+                const auto* tri = &(*s.indices)[i * 3];
+                r.meshIndices.push_back(static_cast<int>(tri[0]));
+                r.meshIndices.push_back(static_cast<int>(mirrored ? tri[2] : tri[1]));
+                r.meshIndices.push_back(static_cast<int>(mirrored ? tri[1] : tri[2]));
+            }
+            r.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(triangles), r.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(s.vertices->size()), r.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            r.shape = std::make_unique<btBvhTriangleMeshShape>(r.meshData.get(), true, true);
+            break;
+        }
     }
     if (r.shape) r.shape->setUserPointer(&r);
 }
@@ -251,8 +254,9 @@ void WorldImpl::Unplace(ColliderRec& r) {
     } else if (r.object) {
         world.removeCollisionObject(r.object.get());
         r.object.reset();
-        if (r.body) r.body->attached.erase(std::remove(r.body->attached.begin(), r.body->attached.end(), &r),
-                                           r.body->attached.end());
+        if (r.body)
+            r.body->attached.erase(std::remove(r.body->attached.begin(), r.body->attached.end(), &r),
+                                   r.body->attached.end());
     }
     r.member = false;
     r.body = nullptr;
@@ -513,4 +517,4 @@ void WorldImpl::Sync() {
             if (b->motion() == Motion::Dynamic) b->body->activate(true);
 }
 
-} // namespace pl::detail
+}  // namespace pl::detail

@@ -14,7 +14,7 @@ class Rigidbody;
 // keep a Ref<T> to hold on to them longer.
 struct RaycastHit {
     Vector3 point{0.f};
-    Vector3 normal{0.f};  // unit surface normal at the hit, facing the ray's origin side
+    Vector3 normal{0.f};   // unit surface normal at the hit, facing the ray's origin side
     float distance = 0.f;  // world units from the ray's origin
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
@@ -37,4 +37,4 @@ struct RaycastOptions {
     bool hitBackfaces = false;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -11,7 +11,7 @@
 namespace pl {
 namespace {
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-} // namespace
+}  // namespace
 
 using detail::ToBt;
 using detail::ToGlm;
@@ -89,9 +89,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     body.activate(true);
 }
 
-Vector3 Rigidbody::angularVelocity() const {
-    return rec_ ? ToGlm(rec_->body->getAngularVelocity()) : angularVelocity_;
-}
+Vector3 Rigidbody::angularVelocity() const { return rec_ ? ToGlm(rec_->body->getAngularVelocity()) : angularVelocity_; }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (!Finite(w)) {
@@ -115,28 +113,32 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (isKinematic_) return;
     btRigidBody* body = rec_ ? rec_->body.get() : nullptr;
     switch (mode) {
-    case ForceMode::Force:
-    case ForceMode::Acceleration: {
-        const Vector3 f = mode == ForceMode::Force ? force : force * mass_;
-        if (body) body->applyCentralForce(ToBt(f));
-        else pendingForce_ += f;
-        break;
-    }
-    case ForceMode::Impulse:
-        if (body) body->applyCentralImpulse(ToBt(force));
-        else velocity_ += force / mass_;
-        break;
-    case ForceMode::VelocityChange:
-        if (body) body->setLinearVelocity(body->getLinearVelocity() + ToBt(force) * body->getLinearFactor());
-        else velocity_ += force;
-        break;
+        case ForceMode::Force:
+        case ForceMode::Acceleration: {
+            const Vector3 f = mode == ForceMode::Force ? force : force * mass_;
+            if (body)
+                body->applyCentralForce(ToBt(f));
+            else
+                pendingForce_ += f;
+            break;
+        }
+        case ForceMode::Impulse:
+            if (body)
+                body->applyCentralImpulse(ToBt(force));
+            else
+                velocity_ += force / mass_;
+            break;
+        case ForceMode::VelocityChange:
+            if (body)
+                body->setLinearVelocity(body->getLinearVelocity() + ToBt(force) * body->getLinearFactor());
+            else
+                velocity_ += force;
+            break;
     }
     if (body) body->activate(true);
 }
 
-Vector3 Rigidbody::position() const {
-    return rec_ ? ToGlm(rec_->TransformPose().getOrigin()) : transform().position();
-}
+Vector3 Rigidbody::position() const { return rec_ ? ToGlm(rec_->TransformPose().getOrigin()) : transform().position(); }
 
 Quaternion Rigidbody::rotation() const {
     return rec_ ? ToGlm(rec_->TransformPose().getRotation()) : transform().rotation();
@@ -160,4 +162,4 @@ void Rigidbody::WakeUp() {
     if (rec_) rec_->body->activate(true);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -20,7 +20,7 @@ class PhysicsWorld;
 namespace detail {
 struct BodyRec;
 struct WorldImpl;
-} // namespace detail
+}  // namespace detail
 
 enum class ForceMode {
     Force,          // newtons-like: mass × units/s², applied over the next physics step, then cleared
@@ -119,4 +119,4 @@ private:
     Vector3 pendingForce_{0.f};
 };
 
-} // namespace pl
+}  // namespace pl

@@ -33,4 +33,4 @@ detail::ShapeDesc SphereCollider::shapeDesc() const {
     return s;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -20,4 +20,4 @@ private:
     float radius_ = 0.5f;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -72,4 +72,4 @@ GameObject* PointerTarget(const Vector2& position) {
     return ScenePress::HitObject(position);
 }
 
-} // namespace pl
+}  // namespace pl

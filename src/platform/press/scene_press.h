@@ -45,4 +45,4 @@ private:
 // else the scene object hit through the main camera; null when neither takes it.
 [[nodiscard]] GameObject* PointerTarget(const Vector2& position);
 
-} // namespace pl
+}  // namespace pl

@@ -2,8 +2,8 @@
 // Bounds: the engine's axis-aligned box (centre and full size; extents() is half the size), shared with the
 // physics layer, which defines the type. This header adds the operations the renderer and the culling use.
 // A box with zero size is a point; no operation here makes a negative size.
-#include "platform/core/math.h"
 #include "platform/core/bounds.h"
+#include "platform/core/math.h"
 
 namespace pl {
 

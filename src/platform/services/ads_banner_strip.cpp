@@ -17,18 +17,25 @@ const Color kTag{1.f, 0.80f, 0.18f, 1.f};
 // The anchor (and pivot) of each position, as fractions of the screen.
 Vector2 AnchorOf(BannerPosition p) {
     switch (p) {
-        case BannerPosition::TopLeft: return {0.f, 1.f};
-        case BannerPosition::TopCenter: return {0.5f, 1.f};
-        case BannerPosition::TopRight: return {1.f, 1.f};
-        case BannerPosition::BottomLeft: return {0.f, 0.f};
-        case BannerPosition::BottomCenter: return {0.5f, 0.f};
-        case BannerPosition::BottomRight: return {1.f, 0.f};
-        case BannerPosition::Center: return {0.5f, 0.5f};
+        case BannerPosition::TopLeft:
+            return {0.f, 1.f};
+        case BannerPosition::TopCenter:
+            return {0.5f, 1.f};
+        case BannerPosition::TopRight:
+            return {1.f, 1.f};
+        case BannerPosition::BottomLeft:
+            return {0.f, 0.f};
+        case BannerPosition::BottomCenter:
+            return {0.5f, 0.f};
+        case BannerPosition::BottomRight:
+            return {1.f, 0.f};
+        case BannerPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 0.f};
 }
 
-} // namespace
+}  // namespace
 
 AdsBannerStrip& AdsBannerStrip::Create(Scene& s, const std::string& line, BannerPosition position) {
     GameObject& root = s.CreateObject("AdsBanner");
@@ -77,4 +84,4 @@ void AdsBannerStrip::Place(BannerPosition position) {
 
 int AdsBannerStrip::TakeClicks() { return std::exchange(clicks_, 0); }
 
-} // namespace pl
+}  // namespace pl

@@ -35,4 +35,4 @@ private:
     Ref<RectTransform> strip_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -16,7 +16,7 @@ AdsConfig Refuse(const std::filesystem::path& file, const std::string& reason) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path AdsConfig::FilePath() { return SettingsFilePath(kEnvironmentVariable, kFileName); }
 
@@ -45,4 +45,4 @@ AdsConfig AdsConfig::LoadFile(const std::filesystem::path& file) {
     return c;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -30,4 +30,4 @@ struct AdsConfig {
     [[nodiscard]] static AdsConfig LoadFile(const std::filesystem::path& file);
 };
 
-} // namespace pl
+}  // namespace pl

@@ -22,7 +22,7 @@ constexpr std::array<Sponsor, 4> kSponsors{{
     {"Glacier Goggles", "See every bump before it sees you."},
 }};
 
-} // namespace
+}  // namespace
 
 DesktopAdsService::DesktopAdsService(AdsConfig config) : config_(std::move(config)) {}
 
@@ -63,15 +63,17 @@ void DesktopAdsService::FailShow(const std::string& unit, const AdsShowListener&
 }
 
 void DesktopAdsService::Show(const std::string& adUnitId, AdsShowListener listener) {
-    if (!initialized_) return FailShow(adUnitId, listener, AdsShowError::NotInitialized, "the service is not initialised");
+    if (!initialized_)
+        return FailShow(adUnitId, listener, AdsShowError::NotInitialized, "the service is not initialised");
     if (!loaded_.count(adUnitId))
         return FailShow(adUnitId, listener, AdsShowError::NotReady, "the unit has not been loaded");
     if (showing_) return FailShow(adUnitId, listener, AdsShowError::AlreadyShowing, "a break is already running");
-    if (!Engine::Exists()) return FailShow(adUnitId, listener, AdsShowError::InternalError, "there is no screen to show on");
+    if (!Engine::Exists())
+        return FailShow(adUnitId, listener, AdsShowError::InternalError, "there is no screen to show on");
 
     const Sponsor& sp = kSponsors[sponsorTurn_++ % kSponsors.size()];
-    AdsSponsorBreak& overlay = AdsSponsorBreak::Create(Engine::Get().persistentScene(), config_.breakSeconds,
-                                                       {sp.name, sp.slogan, testMode_});
+    AdsSponsorBreak& overlay =
+        AdsSponsorBreak::Create(Engine::Get().persistentScene(), config_.breakSeconds, {sp.name, sp.slogan, testMode_});
     showing_ = Showing{adUnitId, listener, &overlay};
     Later([adUnitId, l = std::move(listener)] {
         if (l.onStart) l.onStart(adUnitId);
@@ -112,8 +114,8 @@ void DesktopAdsService::ShowBanner(const std::string&, BannerOptions options) {
         banner_->gameObject().SetActive(true);
     } else {
         const Sponsor& sp = kSponsors[sponsorTurn_++ % kSponsors.size()];
-        banner_ = &AdsBannerStrip::Create(Engine::Get().persistentScene(),
-                                          std::string(sp.name) + " - " + sp.slogan, bannerPosition_);
+        banner_ = &AdsBannerStrip::Create(Engine::Get().persistentScene(), std::string(sp.name) + " - " + sp.slogan,
+                                          bannerPosition_);
     }
     Later([o = bannerOptions_] {
         if (o.showCallback) o.showCallback();
@@ -178,4 +180,4 @@ void DesktopAdsService::PumpBanner() {
         if (bannerOptions_.clickCallback) bannerOptions_.clickCallback();
 }
 
-} // namespace pl
+}  // namespace pl

@@ -86,4 +86,4 @@ private:
     std::deque<std::function<void()>> due_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -114,4 +114,4 @@ bool FakeAdsService::FailBannerLoad(const std::string& message) {
     return true;
 }
 
-} // namespace pl
+}  // namespace pl

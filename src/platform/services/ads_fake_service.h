@@ -79,4 +79,4 @@ private:
     BannerOptions banner_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -97,4 +97,4 @@ public:
     virtual void Pump() {}
 };
 
-} // namespace pl
+}  // namespace pl

@@ -39,7 +39,7 @@ Text& Label(Scene& s, const std::string& name, GameObject& parent, const Vector2
     return t;
 }
 
-} // namespace
+}  // namespace
 
 AdsSponsorBreak& AdsSponsorBreak::Create(Scene& s, float seconds, const Look& look) {
     GameObject& root = s.CreateObject("SponsorBreak");
@@ -62,12 +62,11 @@ AdsSponsorBreak& AdsSponsorBreak::Create(Scene& s, float seconds, const Look& lo
     Text& title = Label(s, "SponsorBreakTitle", card, {0.5f, 1.f}, {660.f, 50.f},
                         look.testMode ? "SPONSOR BREAK - TEST" : "SPONSOR BREAK", 30.f, kMuted, {0.f, -40.f});
     title.bold = true;
-    Text& sponsor = Label(s, "SponsorBreakSponsor", card, {0.5f, 1.f}, {660.f, 80.f}, look.sponsor, 54.f, kAccent,
-                          {0.f, -110.f});
+    Text& sponsor =
+        Label(s, "SponsorBreakSponsor", card, {0.5f, 1.f}, {660.f, 80.f}, look.sponsor, 54.f, kAccent, {0.f, -110.f});
     sponsor.bold = true;
     Label(s, "SponsorBreakSlogan", card, {0.5f, 1.f}, {660.f, 60.f}, look.slogan, 30.f, kInk, {0.f, -180.f});
-    brk.countdown_ = &Label(s, "SponsorBreakCountdown", card, {0.5f, 0.f}, {660.f, 50.f}, "", 30.f, kInk,
-                            {0.f, 130.f});
+    brk.countdown_ = &Label(s, "SponsorBreakCountdown", card, {0.5f, 0.f}, {660.f, 50.f}, "", 30.f, kInk, {0.f, 130.f});
 
     GameObject& skip = Ui(s, "SponsorSkipButton", card, {0.5f, 0.f}, {300.f, 60.f}, {0.f, 55.f});
     skip.AddComponent<Image>().color = kSkip;
@@ -106,4 +105,4 @@ void AdsSponsorBreak::ShowCountdown() {
     countdown_->text = "Your reward in " + std::to_string(whole) + (whole == 1 ? " second" : " seconds");
 }
 
-} // namespace pl
+}  // namespace pl

@@ -56,4 +56,4 @@ private:
     Ref<Text> countdown_;
 };
 
-} // namespace pl
+}  // namespace pl

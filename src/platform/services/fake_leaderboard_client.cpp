@@ -47,4 +47,4 @@ std::size_t FakeLeaderboardClient::AnswerAllLists(const std::vector<LeaderboardE
     return answered;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -26,8 +26,7 @@ public:
     FakeLeaderboardClient() = default;
 
     void ListEntries(const std::string& publicKey, EntriesHandler onEntries) override;
-    void UploadEntry(const std::string& publicKey, const std::string& name, int score,
-                     UploadHandler onDone) override;
+    void UploadEntry(const std::string& publicKey, const std::string& name, int score, UploadHandler onDone) override;
     [[nodiscard]] const std::string& boardKey() const override { return boardKey_; }
 
     void SetBoardKey(std::string key) { boardKey_ = std::move(key); }
@@ -57,4 +56,4 @@ private:
     std::deque<UploadHandler> pendingUploads_;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -12,8 +12,8 @@
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
 #include "platform/services/persistent_id.h"
-#include "platform/services/service_host.h"
 #include "platform/services/service_answer.h"
+#include "platform/services/service_host.h"
 
 namespace pl {
 namespace {
@@ -40,7 +40,6 @@ bool ReadInt32(const json& j, const char* field, int& into) {
     return true;
 }
 
-
 bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& entries, std::string& why) {
     json j;
     if (!ParseObject(body, j, why)) return false;
@@ -65,7 +64,7 @@ bool ParseEntries(const std::string& body, std::vector<LeaderboardEntry>& entrie
     return true;
 }
 
-} // namespace
+}  // namespace
 
 struct HttpsLeaderboardClient::Impl {
     // Offline: the network read unreachable when an identification was due; the next list or upload made while
@@ -95,15 +94,13 @@ struct HttpsLeaderboardClient::Impl {
 
     void StartList(const std::string& key, EntriesHandler onEntries) {
         const std::string path = EntriesPath(key) + "?limit=" + std::to_string(config.listLimit);
-        transport->Send(path, {}, token, [this, onEntries = std::move(onEntries)](Answer a) {
-            FinishList(a, onEntries);
-        });
+        transport->Send(path, {}, token,
+                        [this, onEntries = std::move(onEntries)](Answer a) { FinishList(a, onEntries); });
     }
 
     void StartUpload(const std::string& key, std::string body, UploadHandler onDone) {
-        transport->Send(EntriesPath(key), std::move(body), token, [this, onDone = std::move(onDone)](Answer a) {
-            FinishUpload(a, onDone);
-        });
+        transport->Send(EntriesPath(key), std::move(body), token,
+                        [this, onDone = std::move(onDone)](Answer a) { FinishUpload(a, onDone); });
     }
 
     // A list that was never sent (the transport logged why) has no answer.
@@ -126,8 +123,10 @@ struct HttpsLeaderboardClient::Impl {
             json j;
             if (why.empty() && ParseObject(answer.body, j, why)) {
                 const auto ok = j.find("ok");
-                if (ok == j.end() || !ok->is_boolean()) why = "the answer has no truth value \"ok\"";
-                else if (!ok->get<bool>()) why = "the service rejected the entry";
+                if (ok == j.end() || !ok->is_boolean())
+                    why = "the answer has no truth value \"ok\"";
+                else if (!ok->get<bool>())
+                    why = "the service rejected the entry";
             }
             if (!why.empty()) Log::Error("Leaderboard: upload failed: " + why);
         }
@@ -216,10 +215,18 @@ void HttpsLeaderboardClient::ListEntries(const std::string& publicKey, EntriesHa
     if (!m.configured || !MayList(publicKey)) return;
     if (m.identity == Impl::Identity::Offline) m.IdentifyUnlessOffline();
     switch (m.identity) {
-        case Impl::Identity::Offline: Log::Info("Leaderboard: list skipped, the network is unreachable"); break;
-        case Impl::Identity::Pending: m.waiting.push_back({publicKey, std::move(onEntries)}); break;
-        case Impl::Identity::Identified: m.StartList(publicKey, std::move(onEntries)); break;
-        case Impl::Identity::Failed: Log::Error("Leaderboard: list failed: the device is not identified"); break;
+        case Impl::Identity::Offline:
+            Log::Info("Leaderboard: list skipped, the network is unreachable");
+            break;
+        case Impl::Identity::Pending:
+            m.waiting.push_back({publicKey, std::move(onEntries)});
+            break;
+        case Impl::Identity::Identified:
+            m.StartList(publicKey, std::move(onEntries));
+            break;
+        case Impl::Identity::Failed:
+            Log::Error("Leaderboard: list failed: the device is not identified");
+            break;
     }
 }
 
@@ -253,4 +260,4 @@ std::size_t HttpsLeaderboardClient::pendingRequests() const {
 }
 const std::string& HttpsLeaderboardClient::deviceId() const { return impl_->deviceId; }
 
-} // namespace pl
+}  // namespace pl

@@ -42,8 +42,7 @@ public:
     ~HttpsLeaderboardClient() override;
 
     void ListEntries(const std::string& publicKey, EntriesHandler onEntries) override;
-    void UploadEntry(const std::string& publicKey, const std::string& name, int score,
-                     UploadHandler onDone) override;
+    void UploadEntry(const std::string& publicKey, const std::string& name, int score, UploadHandler onDone) override;
     [[nodiscard]] const std::string& boardKey() const override;
     void Pump() override;
 
@@ -61,4 +60,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace pl
+}  // namespace pl

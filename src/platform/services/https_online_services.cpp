@@ -16,8 +16,8 @@
 #include "platform/core/log.h"
 #include "platform/services/https_transport.h"
 #include "platform/services/persistent_id.h"
-#include "platform/services/service_host.h"
 #include "platform/services/service_answer.h"
+#include "platform/services/service_host.h"
 
 namespace pl {
 namespace {
@@ -36,7 +36,6 @@ bool IsPublicId(const std::string& id) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
     });
 }
-
 
 }  // namespace
 

@@ -10,8 +10,9 @@
 //      again after its Retry-After (HttpsTransport::SendRetryingWhenBusy) before the sign-in fails
 //    The player id sent is a random UUID made on the first sign-in and kept in <data folder>/"player-id" (mode
 //    0600): the player's secret, never logged. The signed-in player's identifier (playerId()) is the public id
-//    the service answers (1 to 64 letters, digits, '-' and '_'), derived from it. The token (1 to 4096 visible ASCII characters) is kept in memory only, never
-//    logged or written, and goes with every later request as "Authorization: Bearer <token>".
+//    the service answers (1 to 64 letters, digits, '-' and '_'), derived from it. The token (1 to 4096 visible ASCII
+//    characters) is kept in memory only, never logged or written, and goes with every later request as "Authorization:
+//    Bearer <token>".
 //  - GET  {base}/v1/config?environment=<name>
 //      -> 2xx {"values": {"Version": "1.0.0", ...}}
 //    "values" must be a JSON object; its members are the configuration (texts are read by GetString, values of

@@ -2,8 +2,8 @@
 // HTTPS requests to the game-services server over libcurl's multi interface, advanced without blocking by
 // Pump() on the main thread. Every request answers exactly once, inside a later Pump(), never inside Send().
 //
-// Transport rules: https only (redirects are not followed), TLS 1.2 at least, the peer's certificate and host name are always
-// verified, against ServicesConfig::caFile when it is set, else the system's store; the connect and total
+// Transport rules: https only (redirects are not followed), TLS 1.2 at least, the peer's certificate and host name are
+// always verified, against ServicesConfig::caFile when it is set, else the system's store; the connect and total
 // time-outs and the answer size limit of the settings; JSON bodies ("Accept: application/json", and
 // "Content-Type: application/json" on a POST); "Authorization: Bearer <token>" when a token is given.
 #include <chrono>
@@ -20,10 +20,10 @@ namespace pl {
 class HttpsTransport {
 public:
     struct Answer {
-        std::string failure;  // why the request failed; empty when a 2xx answer arrived
-        long status = 0;      // the HTTP status, 0 when no answer arrived
-        std::string body;     // the answer's body (also for a non-2xx status)
-        bool refused = false; // curl could not take the request, so nothing was sent (already logged)
+        std::string failure;   // why the request failed; empty when a 2xx answer arrived
+        long status = 0;       // the HTTP status, 0 when no answer arrived
+        std::string body;      // the answer's body (also for a non-2xx status)
+        bool refused = false;  // curl could not take the request, so nothing was sent (already logged)
 
         [[nodiscard]] bool ok() const { return failure.empty(); }
     };

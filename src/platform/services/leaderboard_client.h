@@ -78,4 +78,4 @@ private:
     static inline std::uint64_t refusals_ = 0;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -13,4 +13,4 @@ struct LeaderboardEntry {
     bool operator==(const LeaderboardEntry&) const = default;
 };
 
-} // namespace pl
+}  // namespace pl

@@ -30,4 +30,4 @@ inline constexpr std::size_t kMaxTokenLength = 4096;
     return true;
 }
 
-} // namespace pl::service_answer
+}  // namespace pl::service_answer

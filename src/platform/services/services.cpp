@@ -38,7 +38,7 @@ const ServicesConfig& Config() {
     return *c;
 }
 
-} // namespace
+}  // namespace
 
 LeaderboardClient& Services::Leaderboard() {
     auto& c = Current();
@@ -85,4 +85,4 @@ void Services::Shutdown() {
     CurrentAds().reset();
 }
 
-} // namespace pl
+}  // namespace pl

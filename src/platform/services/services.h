@@ -46,4 +46,4 @@ public:
     static void Shutdown();
 };
 
-} // namespace pl
+}  // namespace pl

@@ -14,7 +14,7 @@ ServicesConfig Refuse(const std::filesystem::path& file, const std::string& reas
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path ServicesConfig::FilePath() { return SettingsFilePath(kEnvironmentVariable, kFileName); }
 
@@ -44,4 +44,4 @@ ServicesConfig ServicesConfig::LoadFile(const std::filesystem::path& file) {
     return c;
 }
 
-} // namespace pl
+}  // namespace pl

@@ -24,9 +24,9 @@ struct ServicesConfig {
     static constexpr const char* kEnvironmentVariable = "POWDERLINE_SERVICES_CONFIG";
     static constexpr const char* kFileName = "services.json";
 
-    std::string baseUrl;               // empty: not configured
-    std::string publicKey;             // the leaderboard's key
-    std::filesystem::path caFile;      // empty: the system's certificate store
+    std::string baseUrl;           // empty: not configured
+    std::string publicKey;         // the leaderboard's key
+    std::filesystem::path caFile;  // empty: the system's certificate store
     // Folder of the "device-id" file; empty: Application::persistentDataPath() when the client starts.
     std::filesystem::path dataFolder;
     // Limits of every request (not in the file; tests shorten them).
@@ -43,4 +43,4 @@ struct ServicesConfig {
     [[nodiscard]] static ServicesConfig LoadFile(const std::filesystem::path& file);
 };
 
-} // namespace pl
+}  // namespace pl

@@ -21,8 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/application.h"
-#include "platform/core/file_reader.h"
 #include "platform/core/event_log.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
 
 namespace pl {
@@ -222,8 +222,10 @@ std::size_t NullOverflowingNumbers(std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {
@@ -266,7 +268,7 @@ std::optional<T> IntegerIn(const json& v) {
     return static_cast<T>(i);
 }
 
-} // namespace
+}  // namespace
 
 SaveStore& SaveStore::Global() {
     static SaveStore store;
@@ -563,6 +565,6 @@ std::string LoadString(std::string_view key) { return SaveStore::Global().LoadSt
 bool HasKey(std::string_view key) { return SaveStore::Global().HasKey(key); }
 void DeleteAll() { SaveStore::Global().DeleteAll(); }
 
-} // namespace Saves
+}  // namespace Saves
 
-} // namespace pl
+}  // namespace pl

@@ -137,6 +137,6 @@ void SaveString(std::string_view key, std::string_view value);
 [[nodiscard]] bool HasKey(std::string_view key);
 void DeleteAll();
 
-} // namespace Saves
+}  // namespace Saves
 
-} // namespace pl
+}  // namespace pl

@@ -85,8 +85,8 @@ float Text::LineWidth(const std::vector<TextRun>& runs, float fontSize, float sc
 const std::vector<TextRun>& Text::ShownRuns(float width, float scale) const {
     const std::vector<TextRun>& runs = Runs();
     if (overflow != TextOverflow::Ellipsis) return runs;
-    if (fit_.text == text && fit_.rich == richText && fit_.bold == bold && fit_.width == width &&
-        fit_.scale == scale && fit_.fontSize == fontSize && fit_.keepStart == keepStart && fit_.keepEnd == keepEnd)
+    if (fit_.text == text && fit_.rich == richText && fit_.bold == bold && fit_.width == width && fit_.scale == scale &&
+        fit_.fontSize == fontSize && fit_.keepStart == keepStart && fit_.keepEnd == keepEnd)
         return fit_.runs;
     fit_ = Fit{text, richText, bold, width, scale, fontSize, keepStart, keepEnd, runs};
 
@@ -100,7 +100,8 @@ const std::vector<TextRun>& Text::ShownRuns(float width, float scale) const {
     // Advances within the line: before[i] is the pen after line[0..i) with each advance kerned to its
     // successor in the line.
     std::vector<float> before(n + 1, 0.f);
-    for (std::size_t i = 0; i < n; ++i) before[i + 1] = before[i] + AdvanceOf(line[i], i + 1 < n ? &line[i + 1] : nullptr);
+    for (std::size_t i = 0; i < n; ++i)
+        before[i + 1] = before[i] + AdvanceOf(line[i], i + 1 < n ? &line[i + 1] : nullptr);
     // Keep line[0..m) + "…" + line[n-tail..n); the greatest m that fits, at least `head`.
     std::size_t keep = head;
     std::vector<Glyph> best;

@@ -18,4 +18,4 @@ inline void SetShown(const Ref<GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
-} // namespace pl
+}  // namespace pl

@@ -31,7 +31,7 @@ const MeshPtr& CoinMesh() {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 Template CoinTemplate() {
     return Template{"Coin", [](Scene& s) -> GameObject& {
@@ -68,4 +68,4 @@ Template CoinTemplate() {
                     }};
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

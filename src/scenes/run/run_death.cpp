@@ -11,11 +11,11 @@
 #include "platform/ui/text.h"
 #include "progression/rewarded_ads_button.h"
 #include "run/defeat_manager.h"
-#include "scenes/ads_pieces.h"
 #include "run/disable_cam.h"
 #include "run/flow_state_script.h"
 #include "run/movement.h"
 #include "run/tricks_manager.h"
+#include "scenes/ads_pieces.h"
 #include "scenes/kit.h"
 #include "scenes/run/run_parts.h"
 
@@ -66,7 +66,7 @@ void BuildFlowBar(Scene& s, RunParts& parts) {
     parts.flow->progressSlider = &bar;
 }
 
-} // namespace
+}  // namespace
 
 void BuildDeathScreen(Scene& s, RunParts& parts) {
     BuildFlowBar(s, parts);
@@ -122,10 +122,10 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
                 .fontSize = 20.f,
                 .color = kQuiet,
                 .offset = {-170.f, 12.f}});
-    EventTrigger& crystals = PressCard(s, "ReviveCrystalsButton", c, {80.f, 35.f}, {300.f, 70.f}, kCrystal,
-                                       "Revive for 2", 30.f);
-    EventTrigger& ad = PressCard(s, "ReviveAdButton", c, {0.f, -55.f}, {460.f, 70.f}, kAd, "Watch an ad to revive",
-                                 28.f);
+    EventTrigger& crystals =
+        PressCard(s, "ReviveCrystalsButton", c, {80.f, 35.f}, {300.f, 70.f}, kCrystal, "Revive for 2", 30.f);
+    EventTrigger& ad =
+        PressCard(s, "ReviveAdButton", c, {0.f, -55.f}, {460.f, 70.f}, kAd, "Watch an ad to revive", 28.f);
     Text& noneLeft = kit::Label(s, "NoRevivesText", c,
                                 {.anchor = {0.5f, 0.5f},
                                  .size = {560.f, 40.f},
@@ -148,7 +148,9 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
     rewarded.OnRevive.AddListener(Bind(def, &DefeatManager::OnReviveAd));
     AddAdsInitializer(s, &rewarded, nullptr);
     Ref<RewardedAdsButton> rewardedRef(&rewarded);
-    ad.onPointerClick.AddListener([rewardedRef] { if (rewardedRef) ShowRewardedAd(*rewardedRef, "revive"); });
+    ad.onPointerClick.AddListener([rewardedRef] {
+        if (rewardedRef) ShowRewardedAd(*rewardedRef, "revive");
+    });
     Ref<GameObject> screenRef(&screen);
     Ref<GameObject> panel(parts.resultsPanel);
     // The results take the whole screen: the run's HUD (score and coins, repeated on the card) goes.
@@ -177,8 +179,12 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
     defeat.OnDie.resize(2);
     defeat.OnDie[0].AddListener(Bind(hooks, &DisableCam::TriggerRevive));
     defeat.OnDie[0].AddListener(Bind(hooks, &DisableCam::TriggerCam));
-    defeat.OnDie[1].AddListener([screenRef] { if (screenRef) screenRef->SetActive(false); });
-    defeat.OnDie[1].AddListener([camRef] { if (camRef) camRef->SetActive(false); });
+    defeat.OnDie[1].AddListener([screenRef] {
+        if (screenRef) screenRef->SetActive(false);
+    });
+    defeat.OnDie[1].AddListener([camRef] {
+        if (camRef) camRef->SetActive(false);
+    });
     defeat.OnDie[1].AddListener(Bind(tricks, &TricksManager::DisableCam));
     defeat.OnDie[1].AddListener(Bind(reenablerRef, &ScriptReenabler::Reenable));
 
@@ -186,4 +192,4 @@ void BuildDeathScreen(Scene& s, RunParts& parts) {
     screen.SetActive(false);
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

@@ -312,7 +312,7 @@ void FillFlow(float amount) {
     if (FlowStateScript* flow = FindObjectOfType<FlowStateScript>()) flow->FillBar(amount);
 }
 
-} // namespace
+}  // namespace
 
 void DecoratePiece(Scene& s, GameObject& piece, const RunParts&) {
     const std::string n = piece.name;
@@ -355,4 +355,4 @@ void DecorateObstacle(Scene& s, GameObject& obstacle, bool canSlideUnder) {
     zone.AddComponent<TriggerZoneScript>().OnEnter.AddListener([] { FillFlow(20.f); });
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

@@ -58,7 +58,7 @@ Template ElderTemplate() {
                     }};
 }
 
-} // namespace
+}  // namespace
 
 void BuildElder(Scene& s, RunParts& parts) {
     // The tutorial run is practice: the storyline waits for a real run.
@@ -132,4 +132,4 @@ void BuildElder(Scene& s, RunParts& parts) {
     });
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

@@ -26,9 +26,12 @@ template <class T, class F>
 void Animate(AnimationClip& clip, T& owner, F set, std::vector<Keyframe> keys,
              Interpolation mode = Interpolation::Smooth) {
     Ref<T> ref(&owner);
-    clip.AddSetterCurve(Ref<Object>(&owner), [ref, set](float v) {
-        if (T* t = ref.get()) set(*t, v);
-    }, std::move(keys), mode);
+    clip.AddSetterCurve(
+        Ref<Object>(&owner),
+        [ref, set](float v) {
+            if (T* t = ref.get()) set(*t, v);
+        },
+        std::move(keys), mode);
 }
 
 void SetFont(Text& t, float v) { t.fontSize = v; }
@@ -54,7 +57,10 @@ Text& CoinCounter(Scene& s, GameObject& hud, ClipPlayer*& pop) {
     AnimationClip clip("CoinPop", 0.3f);
     Animate(clip, count, SetFont, {{0.f, kCoinFont}, {0.08f, kCoinFont * 1.35f}, {0.3f, kCoinFont}});
     RectTransform* iconRect = icon.GetComponent<RectTransform>();
-    Animate(clip, *iconRect, [](RectTransform& r, float v) { r.sizeDelta = {v, v}; },
+    Animate(clip, *iconRect,
+            [](RectTransform& r, float v) {
+                r.sizeDelta = {v, v};
+            },
             {{0.f, kCoinIcon}, {0.08f, kCoinIcon * 1.3f}, {0.3f, kCoinIcon}});
     pop = &group.AddComponent<ClipPlayer>();
     pop->AddClip(std::move(clip));
@@ -103,7 +109,7 @@ Feedback ScoreFeedback(Scene& s, GameObject& hud) {
     return f;
 }
 
-} // namespace
+}  // namespace
 
 void BuildHud(Scene& s, RunParts& parts) {
     GameObject& hud = kit::Canvas(s, "RunHUD");
@@ -154,4 +160,4 @@ void BuildHud(Scene& s, RunParts& parts) {
     if (parts.track && parts.rider) parts.track->player = *parts.rider;
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

@@ -80,7 +80,7 @@ ParticleEffect& Sparkles(GameObject& go) {
     return fx;
 }
 
-} // namespace
+}  // namespace
 
 void BuildLevelBar(Scene& s, RunParts& parts) {
     DressRiderBoard(s, parts);
@@ -165,4 +165,4 @@ void BuildLevelBar(Scene& s, RunParts& parts) {
     player.playAutomatically = true;
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

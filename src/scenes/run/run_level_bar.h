@@ -14,4 +14,4 @@ namespace pl::scenes::run {
 //    and progress are saved. Without a results panel only the board is dressed (logged).
 void BuildLevelBar(Scene& s, RunParts& parts);
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

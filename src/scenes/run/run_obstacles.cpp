@@ -60,14 +60,14 @@ enum class Kind { Rock, Pine, Fence, Snowman, Arch, Bar, Ramp };
 
 // What each pool holds, by index: a layout takes entries from index 0 on, so the first eight (the size at the
 // start of a run) already mix every kind. The two pools differ in order.
-constexpr Kind kPool1[kPoolSize] = {Kind::Rock,  Kind::Ramp,  Kind::Pine,  Kind::Snowman, Kind::Arch,
-                                    Kind::Rock,  Kind::Pine,  Kind::Fence, Kind::Ramp,    Kind::Bar,
-                                    Kind::Rock,  Kind::Pine,  Kind::Snowman, Kind::Ramp,  Kind::Fence,
-                                    Kind::Arch,  Kind::Rock,  Kind::Pine,  Kind::Ramp};
-constexpr Kind kPool2[kPoolSize] = {Kind::Pine,  Kind::Rock,  Kind::Ramp,  Kind::Fence, Kind::Bar,
-                                    Kind::Snowman, Kind::Pine, Kind::Rock, Kind::Arch,  Kind::Ramp,
-                                    Kind::Pine,  Kind::Rock,  Kind::Fence, Kind::Ramp,  Kind::Snowman,
-                                    Kind::Bar,   Kind::Pine,  Kind::Rock,  Kind::Ramp};
+constexpr Kind kPool1[kPoolSize] = {Kind::Rock, Kind::Ramp, Kind::Pine,    Kind::Snowman, Kind::Arch,
+                                    Kind::Rock, Kind::Pine, Kind::Fence,   Kind::Ramp,    Kind::Bar,
+                                    Kind::Rock, Kind::Pine, Kind::Snowman, Kind::Ramp,    Kind::Fence,
+                                    Kind::Arch, Kind::Rock, Kind::Pine,    Kind::Ramp};
+constexpr Kind kPool2[kPoolSize] = {Kind::Pine,    Kind::Rock, Kind::Ramp,  Kind::Fence, Kind::Bar,
+                                    Kind::Snowman, Kind::Pine, Kind::Rock,  Kind::Arch,  Kind::Ramp,
+                                    Kind::Pine,    Kind::Rock, Kind::Fence, Kind::Ramp,  Kind::Snowman,
+                                    Kind::Bar,     Kind::Pine, Kind::Rock,  Kind::Ramp};
 
 const MeshPtr& RockMesh() {
     static const MeshPtr m = MergeMeshes({
@@ -92,8 +92,10 @@ const MeshPtr& PineMesh() {
 const MeshPtr& FenceMesh() {
     static const MeshPtr m = [] {
         std::vector<std::pair<MeshPtr, Matrix4>> parts;
-        for (const float x : {-2.7f, 0.f, 2.7f}) parts.push_back({MeshBuilder::Box({0.3f, 2.9f, 0.3f}, kWood), At({x, 1.45f, 0.f})});
-        for (const float y : {1.6f, 2.4f}) parts.push_back({MeshBuilder::Box({5.9f, 0.28f, 0.14f}, kWood), At({0.f, y, 0.f})});
+        for (const float x : {-2.7f, 0.f, 2.7f})
+            parts.push_back({MeshBuilder::Box({0.3f, 2.9f, 0.3f}, kWood), At({x, 1.45f, 0.f})});
+        for (const float y : {1.6f, 2.4f})
+            parts.push_back({MeshBuilder::Box({5.9f, 0.28f, 0.14f}, kWood), At({0.f, y, 0.f})});
         parts.push_back({MeshBuilder::Box({6.1f, 0.18f, 0.32f}, kSnowCap), At({0.f, 2.62f, 0.f})});
         return MergeMeshes(parts);
     }();
@@ -134,7 +136,8 @@ const MeshPtr& ArchMesh() {
 const MeshPtr& BarMesh() {
     static const MeshPtr m = [] {
         std::vector<std::pair<MeshPtr, Matrix4>> parts;
-        for (const float x : {-3.2f, 3.2f}) parts.push_back({MeshBuilder::Cylinder(0.18f, 4.6f, 6, kWood), At({x, 2.3f, 0.f})});
+        for (const float x : {-3.2f, 3.2f})
+            parts.push_back({MeshBuilder::Cylinder(0.18f, 4.6f, 6, kWood), At({x, 2.3f, 0.f})});
         for (int k = 0; k < 8; ++k)
             parts.push_back({MeshBuilder::Cylinder(0.2f, 0.8f, 8, k % 2 ? kGateWhite : kGateRed),
                              At({-2.8f + 0.8f * k, 4.1f, 0.f}, {0.f, 0.f, 90.f})});
@@ -166,9 +169,9 @@ const MeshPtr& RampMesh() {
 // The shadow: a dark translucent disc. Its object is turned 96.869 degrees about x; the disc is modelled
 // turned back by (96.869 - slope pitch) so that it lies flat on the slope.
 const MeshPtr& ShadowMesh() {
-    static const MeshPtr m = MergeMeshes({{MeshBuilder::Cylinder(2.1f, 0.02f, 14, kShadow),
-                                           At(Vector3(0.f), {kSlopePitch - PlatformManager::kShadowPitch, 0.f, 0.f},
-                                              {1.f, 1.f, 0.8f})}});
+    static const MeshPtr m =
+        MergeMeshes({{MeshBuilder::Cylinder(2.1f, 0.02f, 14, kShadow),
+                      At(Vector3(0.f), {kSlopePitch - PlatformManager::kShadowPitch, 0.f, 0.f}, {1.f, 1.f, 0.8f})}});
     return m;
 }
 
@@ -200,54 +203,54 @@ GameObject& Entry(Scene& s, Kind kind, const std::string& name, const Vector3& p
     GameObject* go = nullptr;
     bool slideUnder = false;
     switch (kind) {
-    case Kind::Rock:
-        go = &Body(s, name, RockMesh(), tags::kObstacle);
-        Ball(*go, 1.55f, {0.f, 1.1f, 0.f});
-        break;
-    case Kind::Pine:
-        go = &Body(s, name, PineMesh(), tags::kObstacle);
-        Box(*go, {0.8f, 6.f, 0.8f}, {0.f, 3.f, 0.f});
-        Box(*go, {3.f, 1.6f, 3.f}, {0.f, 2.6f, 0.f});
-        break;
-    case Kind::Fence:
-        go = &Body(s, name, FenceMesh(), tags::kObstacle);
-        Box(*go, {5.9f, 2.0f, 0.4f}, {0.f, 1.8f, 0.f});
-        break;
-    case Kind::Snowman:
-        go = &Body(s, name, SnowmanMesh(), tags::kObstacle);
-        Ball(*go, 1.15f, {0.f, 1.4f, 0.f});
-        Ball(*go, 0.82f, {0.f, 2.85f, 0.f});
-        break;
-    case Kind::Arch:
-        go = &Body(s, name, ArchMesh(), tags::kObstacle);
-        Box(*go, {0.6f, 5.5f, 0.6f}, {-3.6f, 2.75f, 0.f});
-        Box(*go, {0.6f, 5.5f, 0.6f}, {3.6f, 2.75f, 0.f});
-        Box(*go, {7.8f, 1.0f, 0.4f}, {0.f, 4.9f, 0.f});
-        slideUnder = true;
-        break;
-    case Kind::Bar:
-        go = &Body(s, name, BarMesh(), tags::kObstacle);
-        Box(*go, {0.4f, 4.6f, 0.4f}, {-3.2f, 2.3f, 0.f});
-        Box(*go, {0.4f, 4.6f, 0.4f}, {3.2f, 2.3f, 0.f});
-        Box(*go, {6.4f, 0.4f, 0.4f}, {0.f, 4.1f, 0.f});
-        slideUnder = true;
-        break;
-    case Kind::Ramp: {
-        // The riding surface is one box face (a triangle mesh would split it along a diagonal edge that can
-        // throw a rider sideways), tilted up to the wedge's incline and reaching 2 units below the front lip,
-        // so the rider meets a single plane and never an edge.
-        go = &Body(s, name, RampMesh(), tags::kRamp);
-        const float angle = std::atan2(kRampHeight, kRampLength);
-        const float run = std::hypot(kRampHeight, kRampLength) + 2.f;
-        const Vector3 along{0.f, std::sin(angle), std::cos(angle)};
-        const Vector3 normal{0.f, std::cos(angle), -std::sin(angle)};
-        GameObject& surface = s.CreateObject(name + "Surface", go);
-        surface.tag = tags::kRamp;
-        surface.transform().SetLocalPosition(Vector3(0.f, kRampHeight * 0.5f, 0.f) - along * 1.f - normal * 0.5f);
-        surface.transform().SetLocalRotation(Euler(-angle * kRad2Deg, 0.f, 0.f));
-        surface.AddComponent<BoxCollider>().SetSize({kRampWidth, 1.f, run});
-        break;
-    }
+        case Kind::Rock:
+            go = &Body(s, name, RockMesh(), tags::kObstacle);
+            Ball(*go, 1.55f, {0.f, 1.1f, 0.f});
+            break;
+        case Kind::Pine:
+            go = &Body(s, name, PineMesh(), tags::kObstacle);
+            Box(*go, {0.8f, 6.f, 0.8f}, {0.f, 3.f, 0.f});
+            Box(*go, {3.f, 1.6f, 3.f}, {0.f, 2.6f, 0.f});
+            break;
+        case Kind::Fence:
+            go = &Body(s, name, FenceMesh(), tags::kObstacle);
+            Box(*go, {5.9f, 2.0f, 0.4f}, {0.f, 1.8f, 0.f});
+            break;
+        case Kind::Snowman:
+            go = &Body(s, name, SnowmanMesh(), tags::kObstacle);
+            Ball(*go, 1.15f, {0.f, 1.4f, 0.f});
+            Ball(*go, 0.82f, {0.f, 2.85f, 0.f});
+            break;
+        case Kind::Arch:
+            go = &Body(s, name, ArchMesh(), tags::kObstacle);
+            Box(*go, {0.6f, 5.5f, 0.6f}, {-3.6f, 2.75f, 0.f});
+            Box(*go, {0.6f, 5.5f, 0.6f}, {3.6f, 2.75f, 0.f});
+            Box(*go, {7.8f, 1.0f, 0.4f}, {0.f, 4.9f, 0.f});
+            slideUnder = true;
+            break;
+        case Kind::Bar:
+            go = &Body(s, name, BarMesh(), tags::kObstacle);
+            Box(*go, {0.4f, 4.6f, 0.4f}, {-3.2f, 2.3f, 0.f});
+            Box(*go, {0.4f, 4.6f, 0.4f}, {3.2f, 2.3f, 0.f});
+            Box(*go, {6.4f, 0.4f, 0.4f}, {0.f, 4.1f, 0.f});
+            slideUnder = true;
+            break;
+        case Kind::Ramp: {
+            // The riding surface is one box face (a triangle mesh would split it along a diagonal edge that can
+            // throw a rider sideways), tilted up to the wedge's incline and reaching 2 units below the front lip,
+            // so the rider meets a single plane and never an edge.
+            go = &Body(s, name, RampMesh(), tags::kRamp);
+            const float angle = std::atan2(kRampHeight, kRampLength);
+            const float run = std::hypot(kRampHeight, kRampLength) + 2.f;
+            const Vector3 along{0.f, std::sin(angle), std::cos(angle)};
+            const Vector3 normal{0.f, std::cos(angle), -std::sin(angle)};
+            GameObject& surface = s.CreateObject(name + "Surface", go);
+            surface.tag = tags::kRamp;
+            surface.transform().SetLocalPosition(Vector3(0.f, kRampHeight * 0.5f, 0.f) - along * 1.f - normal * 0.5f);
+            surface.transform().SetLocalRotation(Euler(-angle * kRad2Deg, 0.f, 0.f));
+            surface.AddComponent<BoxCollider>().SetSize({kRampWidth, 1.f, run});
+            break;
+        }
     }
     if (kind == Kind::Ramp) {
         go->transform().SetPositionAndRotation(park, Euler(kSlopePitch, 0.f, 0.f));
@@ -262,18 +265,25 @@ GameObject& Entry(Scene& s, Kind kind, const std::string& name, const Vector3& p
 
 const char* KindName(Kind k) {
     switch (k) {
-    case Kind::Rock: return "Rock";
-    case Kind::Pine: return "Pine";
-    case Kind::Fence: return "Fence";
-    case Kind::Snowman: return "Snowman";
-    case Kind::Arch: return "Arch";
-    case Kind::Bar: return "Bar";
-    case Kind::Ramp: return "Ramp";
+        case Kind::Rock:
+            return "Rock";
+        case Kind::Pine:
+            return "Pine";
+        case Kind::Fence:
+            return "Fence";
+        case Kind::Snowman:
+            return "Snowman";
+        case Kind::Arch:
+            return "Arch";
+        case Kind::Bar:
+            return "Bar";
+        case Kind::Ramp:
+            return "Ramp";
     }
     return "Entry";
 }
 
-} // namespace
+}  // namespace
 
 MeshPtr MergeMeshes(const std::vector<std::pair<MeshPtr, Matrix4>>& pieces) {
     auto merged = std::make_shared<Mesh>("Model");
@@ -304,11 +314,13 @@ void BuildPools(Scene& s, RunParts& parts) {
         for (int i = 0; i < kPoolSize; ++i) {
             // Obstacles vary a little in size, by entry (ramps, gates and bars keep theirs).
             const float size = 0.9f + 0.05f * static_cast<float>((i * 7 + p * 3) % 5);
-            const Vector3 park{kParkX + kParkSpacing * static_cast<float>(i), 0.f, -3000.f - 200.f * static_cast<float>(p)};
-            const std::string name = std::string("Pool") + std::to_string(p + 1) + KindName(order[i]) + std::to_string(i);
+            const Vector3 park{kParkX + kParkSpacing * static_cast<float>(i), 0.f,
+                               -3000.f - 200.f * static_cast<float>(p)};
+            const std::string name =
+                std::string("Pool") + std::to_string(p + 1) + KindName(order[i]) + std::to_string(i);
             pool.emplace_back(&Entry(s, order[i], name, park, size));
         }
     }
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

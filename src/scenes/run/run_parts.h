@@ -22,7 +22,7 @@ class Animator;
 class RagdollManager;
 class DisableCam;
 class FlowStateScript;
-} // namespace pl
+}  // namespace pl
 
 namespace pl::scenes::run {
 
@@ -98,4 +98,4 @@ void BuildTutorialGuide(Scene& s, RunParts& parts);
 // The whole run scene; the tutorial run sets the defeat manager's tutorial flag.
 void BuildRunScene(Scene& s, bool tutorial);
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

@@ -2,13 +2,13 @@
 // a button that banks the run's coins and goes back to the lobby. The panel is hidden until a death shows it;
 // the leaderboard view sits on the always-active canvas above it, so that its list is loaded when the scene
 // starts (and again after each accepted upload), not only once the panel is first shown.
+#include "daycycle/day_night_cycle_manager.h"
 #include "lobby/scene_loader.h"
 #include "online/leaderboard_manager.h"
-#include "run/score_manager.h"
-#include "scenes/kit.h"
-#include "daycycle/day_night_cycle_manager.h"
 #include "progression/rewarded_ads_button.h"
+#include "run/score_manager.h"
 #include "scenes/ads_pieces.h"
+#include "scenes/kit.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/scene_index.h"
 
@@ -57,7 +57,7 @@ Text& Stat(Scene& s, GameObject& card, const std::string& name, const std::strin
     return v;
 }
 
-} // namespace
+}  // namespace
 
 void BuildResults(Scene& s, RunParts& parts) {
     GameObject& canvas = kit::Canvas(s, "ResultsCanvas", 20);
@@ -112,8 +112,8 @@ void BuildResults(Scene& s, RunParts& parts) {
     }
 
     // The two buttons stay below the quest panel's band (170 above the card's bottom edge).
-    Button& next = kit::TextButton(s, "ContinueButton", panel, {0.5f, 0.f}, {280.f, 62.f}, "Continue", kButton,
-                                   {0.f, 24.f});
+    Button& next =
+        kit::TextButton(s, "ContinueButton", panel, {0.5f, 0.f}, {280.f, 62.f}, "Continue", kButton, {0.f, 24.f});
     if (Text* label = next.gameObject().GetComponentInChildren<Text>(true)) label->color = kButtonText;
     Ref<ScoreManager> sm(parts.score);
     Ref<SceneLoader> load(&loader);
@@ -153,4 +153,4 @@ void BuildResults(Scene& s, RunParts& parts) {
     panel.SetActive(false);
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

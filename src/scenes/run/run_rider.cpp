@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_source.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/event.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -137,7 +137,7 @@ AnimationClip FlipClip(const char* name, float turn, const std::vector<GameObjec
     return clip;
 }
 
-} // namespace
+}  // namespace
 
 void BuildRider(Scene& s, RunParts& parts) {
     GameObject& rider = s.CreateObject("Rider");
@@ -252,7 +252,9 @@ void BuildRider(Scene& s, RunParts& parts) {
         EventList& end = clip->AddEvent(kFlipSeconds);
         end.AddListener(Bind(hooksRef, &DisableCam::DisTrickCam));
         end.AddListener(Bind(tricksRef, &TricksManager::DisableCam));
-        end.AddListener([flowRef] { if (flowRef) flowRef->FillBar(40.f); });
+        end.AddListener([flowRef] {
+            if (flowRef) flowRef->FillBar(40.f);
+        });
     }
     anim.AddState(kFlipForward, std::move(front), kIdle);
     anim.AddState(kFlipBackwards, std::move(back), kIdle);
@@ -291,4 +293,4 @@ void BuildRider(Scene& s, RunParts& parts) {
     parts.flow = &flow;
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

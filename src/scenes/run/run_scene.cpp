@@ -1,13 +1,13 @@
-#include "daycycle/day_night_cycle_manager.h"
 #include <cmath>
+#include "daycycle/day_night_cycle_manager.h"
 
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "run/camera_follow.h"
 #include "run/defeat_manager.h"
 #include "run/game_manager.h"
 #include "run/ticker.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
 #include "scenes/common.h"
 #include "scenes/run/run_level_bar.h"
 #include "scenes/run/run_parts.h"
@@ -57,7 +57,7 @@ Light& AddPlayerLight(Scene& s, const RunParts& parts) {
     return light;
 }
 
-} // namespace
+}  // namespace
 
 void BuildRunScene(Scene& s, bool tutorial) {
     RunParts parts;
@@ -80,4 +80,4 @@ void BuildRunScene(Scene& s, bool tutorial) {
     if (tutorial) BuildTutorialGuide(s, parts);
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

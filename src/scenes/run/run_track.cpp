@@ -95,8 +95,8 @@ MeshPtr Forest(std::uint32_t seed, int perSide) {
 // wall (unseen, untagged) along each edge that keeps a rider knocked or thrown sideways on the track (a board
 // has no friction, so nothing else would stop it); and the apron (look only) that reaches on under the next piece.
 void Ground(Scene& s, const std::string& name, GameObject& piece, const Color& color) {
-    kit::SolidBox(s, name + "Ground", {kTrackWidth, 2.f, kPieceLength}, color, {0.f, -1.f, kPieceLength * 0.5f},
-                  &piece, tags::kGround);
+    kit::SolidBox(s, name + "Ground", {kTrackWidth, 2.f, kPieceLength}, color, {0.f, -1.f, kPieceLength * 0.5f}, &piece,
+                  tags::kGround);
     for (const float side : {-1.f, 1.f}) {
         GameObject& wall = s.CreateObject(name + (side < 0 ? "WallL" : "WallR"), &piece);
         wall.transform().SetLocalPosition(
@@ -111,7 +111,8 @@ void Ground(Scene& s, const std::string& name, GameObject& piece, const Color& c
 void NormalLook(Scene& s, const std::string& name, GameObject& piece, std::uint32_t seed) {
     Ground(s, name, piece, kSnow);
     for (const float side : {-1.f, 1.f}) {
-        kit::MeshObject(s, name + (side < 0 ? "BankL" : "BankR"), MeshBuilder::Box({6.f, 4.f, kPieceLength}, kSnowShade),
+        kit::MeshObject(s, name + (side < 0 ? "BankL" : "BankR"),
+                        MeshBuilder::Box({6.f, 4.f, kPieceLength}, kSnowShade),
                         {side * (kTrackWidth * 0.5f + 3.f), 1.f, kPieceLength * 0.5f}, &piece);
     }
     kit::MeshObject(s, name + "Forest", Forest(seed, 9), Vector3(0.f), &piece).AddComponent<OptimizeMesh>();
@@ -160,7 +161,8 @@ std::vector<TransformRef> SpawnPoints(Scene& s, const std::string& name, GameObj
 // units to its right, still lies within the rider's reach (its centre goes to 13; the coin's trigger and the
 // rider's body add about 1.3).
 std::vector<Curve> CoinCurves() {
-    Curve zigzag({{0.f, -3.5f}, {0.25f, -0.3f}, {0.5f, -3.5f}, {0.75f, -0.3f}, {1.f, -3.5f}}, Curve::Interpolation::Linear);
+    Curve zigzag({{0.f, -3.5f}, {0.25f, -0.3f}, {0.5f, -3.5f}, {0.75f, -0.3f}, {1.f, -3.5f}},
+                 Curve::Interpolation::Linear);
     Curve arc({{0.f, -0.3f}, {0.5f, -3.5f}, {1.f, -0.3f}});
     return {
         Curve::Constant(0.f, 1.f, -2.f),           // straight, in the middle of each half
@@ -168,7 +170,7 @@ std::vector<Curve> CoinCurves() {
         Curve::EaseInOut(0.f, -0.3f, 1.f, -3.8f),  // S-bend outwards
         arc,
         zigzag,
-        Curve::Constant(0.f, 1.f, -0.3f),          // straight, down the middle and along the right edge
+        Curve::Constant(0.f, 1.f, -0.3f),  // straight, down the middle and along the right edge
     };
 }
 
@@ -186,7 +188,7 @@ CoinSpawner& Coins(Scene& s, const std::string& name, GameObject& piece, const T
 }
 
 struct Piece {
-    GameObject* root = nullptr;   // the slot's base, or the alternative piece
+    GameObject* root = nullptr;  // the slot's base, or the alternative piece
     GameObject* content = nullptr;
     std::vector<TransformRef> points;
     CoinSpawner* coins = nullptr;
@@ -218,7 +220,7 @@ GameObject& MovePoint(Scene& s, const std::string& name, GameObject& base) {
     return move;
 }
 
-} // namespace
+}  // namespace
 
 void BuildTrack(Scene& s, RunParts& parts) {
     const Template coin = CoinTemplate();
@@ -259,4 +261,4 @@ void BuildTrack(Scene& s, RunParts& parts) {
     s.CreateObject("VisibilityManager").AddComponent<VisibilityManager>();
 }
 
-} // namespace pl::scenes::run
+}  // namespace pl::scenes::run

@@ -312,5 +312,5 @@ TEST(AudioClipTest, BadInputGivesAnEmptyClip) {
     }
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

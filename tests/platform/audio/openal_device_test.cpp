@@ -99,5 +99,5 @@ TEST_F(OpenAlDeviceTest, SourcesPlayThroughTheDeviceWithoutErrors) {
     EXPECT_EQ(device_->errorCount(), 0);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -70,92 +70,95 @@ const std::vector<std::string> kOneFrame = {"a.Awake", "a.OnEnable", "a.Start", 
 
 INSTANTIATE_TEST_SUITE_P(
     Core, LifecycleTable,
-    testing::Values(
-        LifecycleCase{"SceneObjectsAwakeAfterBuild",
-                      [](Scene& s) {
-                          AddProbe(s.CreateObject("a"), "a");
-                          AddProbe(s.CreateObject("c"), "c");
-                      },
-                      nullptr,
-                      {"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
-                       "c.Update", "a.LateUpdate", "c.LateUpdate"},
-                      {"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}},
-        LifecycleCase{"DisabledComponentAwakesButDoesNotStart",
-                      [](Scene& s) { AddProbe(s.CreateObject("a"), "a").SetEnabled(false); },
-                      [](Scene& s) { s.Find("a")->GetComponent<Probe>()->SetEnabled(true); },
-                      {"a.Awake"},
-                      {"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
-        LifecycleCase{"InactiveObjectWaitsForActivation",
-                      [](Scene& s) {
-                          GameObject& go = s.CreateObject("a");
-                          AddProbe(go, "a");
-                          go.SetActive(false);
-                      },
-                      [](Scene& s) { s.FindAny("a")->SetActive(true); },
-                      {},
-                      {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
-        LifecycleCase{"DeactivatingParentDisablesChildren",
-                      [](Scene& s) {
-                          GameObject& p = s.CreateObject("a");
-                          AddProbe(p, "a");
-                          AddProbe(s.CreateObject("kid", &p), "k");
-                      },
-                      [](Scene& s) { s.Find("a")->SetActive(false); },
-                      {"a.Awake", "a.OnEnable", "k.Awake", "k.OnEnable", "a.Start", "k.Start", "a.Update",
-                       "k.Update", "a.LateUpdate", "k.LateUpdate"},
-                      {"a.OnDisable", "k.OnDisable"}},
-        LifecycleCase{"DestroyedMidPassSkipsLaterPassesAndFreesAtFrameEnd",
-                      [](Scene& s) {
-                          Probe& a = AddProbe(s.CreateObject("a"), "a");
-                          AddProbe(s.CreateObject("c"), "c");
-                          a.onUpdate = [](Probe& self) {
-                              if (Time::frameCount() == 2) Destroy(*self.gameObject().scene().Find("c"));
-                          };
-                      },
-                      nullptr,
-                      {"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
-                       "c.Update", "a.LateUpdate", "c.LateUpdate"},
-                      {"a.Update", "a.LateUpdate", "c.OnDisable", "c.OnDestroy"}},
-        LifecycleCase{"CreatedDuringUpdateStartsNextFrame",
-                      [](Scene& s) {
-                          Probe& a = AddProbe(s.CreateObject("a"), "a");
-                          a.onUpdate = [](Probe& self) {
-                              if (Time::frameCount() != 2) return;
-                              Engine::BuildScope scope;  // as Instantiate does: Awake sees the id
-                              AddProbe(self.gameObject().scene().CreateObject("n"), "n");
-                          };
-                      },
-                      nullptr, kOneFrame,
-                      {"a.Update", "n.Awake", "n.OnEnable", "a.LateUpdate"}},
-        LifecycleCase{"SceneLoadDestroysOldSceneAtFrameEnd",
-                      [](Scene& s) { AddProbe(s.CreateObject("a"), "a"); },
-                      [](Scene&) { SceneManager::LoadScene(1); }, kOneFrame,
-                      {"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}},
-        LifecycleCase{"DontDestroyOnLoadSurvivesSceneLoad",
-                      [](Scene& s) {
-                          GameObject& go = s.CreateObject("a");
-                          AddProbe(go, "a");
-                          DontDestroyOnLoad(go);
-                      },
-                      [](Scene&) { SceneManager::LoadScene(1); }, kOneFrame,
-                      {"a.Update", "a.LateUpdate", "b.Awake", "b.OnEnable"}},
-        LifecycleCase{"RoutinesResumeAfterUpdateAndBeforeLateUpdate",
-                      [](Scene& s) { AddProbe(s.CreateObject("a"), "a"); },
-                      [](Scene& s) {
-                          Probe& a = *s.Find("a")->GetComponent<Probe>();
-                          a.StartRoutine(a.NextFrameMark());
-                      },
-                      kOneFrame, {"a.Update", "a.routine", "a.LateUpdate"}},
-        LifecycleCase{"DestroyingAComponentLeavesTheObject",
-                      [](Scene& s) {
-                          GameObject& go = s.CreateObject("a");
-                          AddProbe(go, "a");
-                          AddProbe(go, "c");
-                      },
-                      [](Scene& s) { Destroy(*s.Find("a")->GetComponents<Probe>()[1]); },
-                      {"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
-                       "c.Update", "a.LateUpdate", "c.LateUpdate"},
-                      {"a.Update", "a.LateUpdate", "c.OnDisable", "c.OnDestroy"}}),
+    testing::Values(LifecycleCase{"SceneObjectsAwakeAfterBuild",
+                                  [](Scene& s) {
+                                      AddProbe(s.CreateObject("a"), "a");
+                                      AddProbe(s.CreateObject("c"), "c");
+                                  },
+                                  nullptr,
+                                  {"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
+                                   "c.Update", "a.LateUpdate", "c.LateUpdate"},
+                                  {"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}},
+                    LifecycleCase{"DisabledComponentAwakesButDoesNotStart",
+                                  [](Scene& s) { AddProbe(s.CreateObject("a"), "a").SetEnabled(false); },
+                                  [](Scene& s) { s.Find("a")->GetComponent<Probe>()->SetEnabled(true); },
+                                  {"a.Awake"},
+                                  {"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
+                    LifecycleCase{"InactiveObjectWaitsForActivation",
+                                  [](Scene& s) {
+                                      GameObject& go = s.CreateObject("a");
+                                      AddProbe(go, "a");
+                                      go.SetActive(false);
+                                  },
+                                  [](Scene& s) { s.FindAny("a")->SetActive(true); },
+                                  {},
+                                  {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
+                    LifecycleCase{"DeactivatingParentDisablesChildren",
+                                  [](Scene& s) {
+                                      GameObject& p = s.CreateObject("a");
+                                      AddProbe(p, "a");
+                                      AddProbe(s.CreateObject("kid", &p), "k");
+                                  },
+                                  [](Scene& s) { s.Find("a")->SetActive(false); },
+                                  {"a.Awake", "a.OnEnable", "k.Awake", "k.OnEnable", "a.Start", "k.Start", "a.Update",
+                                   "k.Update", "a.LateUpdate", "k.LateUpdate"},
+                                  {"a.OnDisable", "k.OnDisable"}},
+                    LifecycleCase{"DestroyedMidPassSkipsLaterPassesAndFreesAtFrameEnd",
+                                  [](Scene& s) {
+                                      Probe& a = AddProbe(s.CreateObject("a"), "a");
+                                      AddProbe(s.CreateObject("c"), "c");
+                                      a.onUpdate = [](Probe& self) {
+                                          if (Time::frameCount() == 2) Destroy(*self.gameObject().scene().Find("c"));
+                                      };
+                                  },
+                                  nullptr,
+                                  {"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
+                                   "c.Update", "a.LateUpdate", "c.LateUpdate"},
+                                  {"a.Update", "a.LateUpdate", "c.OnDisable", "c.OnDestroy"}},
+                    LifecycleCase{"CreatedDuringUpdateStartsNextFrame",
+                                  [](Scene& s) {
+                                      Probe& a = AddProbe(s.CreateObject("a"), "a");
+                                      a.onUpdate = [](Probe& self) {
+                                          if (Time::frameCount() != 2) return;
+                                          Engine::BuildScope scope;  // as Instantiate does: Awake sees the id
+                                          AddProbe(self.gameObject().scene().CreateObject("n"), "n");
+                                      };
+                                  },
+                                  nullptr,
+                                  kOneFrame,
+                                  {"a.Update", "n.Awake", "n.OnEnable", "a.LateUpdate"}},
+                    LifecycleCase{"SceneLoadDestroysOldSceneAtFrameEnd",
+                                  [](Scene& s) { AddProbe(s.CreateObject("a"), "a"); },
+                                  [](Scene&) { SceneManager::LoadScene(1); },
+                                  kOneFrame,
+                                  {"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}},
+                    LifecycleCase{"DontDestroyOnLoadSurvivesSceneLoad",
+                                  [](Scene& s) {
+                                      GameObject& go = s.CreateObject("a");
+                                      AddProbe(go, "a");
+                                      DontDestroyOnLoad(go);
+                                  },
+                                  [](Scene&) { SceneManager::LoadScene(1); },
+                                  kOneFrame,
+                                  {"a.Update", "a.LateUpdate", "b.Awake", "b.OnEnable"}},
+                    LifecycleCase{"RoutinesResumeAfterUpdateAndBeforeLateUpdate",
+                                  [](Scene& s) { AddProbe(s.CreateObject("a"), "a"); },
+                                  [](Scene& s) {
+                                      Probe& a = *s.Find("a")->GetComponent<Probe>();
+                                      a.StartRoutine(a.NextFrameMark());
+                                  },
+                                  kOneFrame,
+                                  {"a.Update", "a.routine", "a.LateUpdate"}},
+                    LifecycleCase{"DestroyingAComponentLeavesTheObject",
+                                  [](Scene& s) {
+                                      GameObject& go = s.CreateObject("a");
+                                      AddProbe(go, "a");
+                                      AddProbe(go, "c");
+                                  },
+                                  [](Scene& s) { Destroy(*s.Find("a")->GetComponents<Probe>()[1]); },
+                                  {"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable", "a.Start", "c.Start", "a.Update",
+                                   "c.Update", "a.LateUpdate", "c.LateUpdate"},
+                                  {"a.Update", "a.LateUpdate", "c.OnDisable", "c.OnDestroy"}}),
     [](const testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.name); });
 
 TEST(Core, RefReadsEmptyOnceTargetIsFreed) {
@@ -205,8 +208,10 @@ TEST(Core, UpdatesStayInCreationOrderWhileComponentsAreFreed) {
         for (int i : round) {
             Probe* p = probeOf(i);
             ASSERT_NE(p, nullptr) << i;
-            if (i % 3 == 0) Destroy(*p);
-            else Destroy(p->gameObject());
+            if (i % 3 == 0)
+                Destroy(*p);
+            else
+                Destroy(p->gameObject());
             std::erase(alive, i);
         }
         calls.clear();
@@ -293,5 +298,5 @@ TEST(Core, ChildWorldPoseFollowsParent) {
     EXPECT_NEAR(c.transform().position().x, 3.f, 1e-5f) << "world pose kept when re-parented";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

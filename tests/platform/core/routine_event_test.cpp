@@ -162,9 +162,15 @@ TEST(Format, RoundingAndTextForms) {
         EXPECT_EQ(FormatWhole(c.v), c.whole) << c.v;
     }
     // To 32 bits (an upload's distance): NaN gives 0, anything beyond the range its nearest end.
-    for (const auto& [v, i] : std::vector<std::pair<double, int>>{
-             {12.5, 12}, {-3.5, -4}, {std::nan(""), 0}, {1e12, 2147483647}, {-1e12, -2147483647 - 1},
-             {INFINITY, 2147483647}, {-INFINITY, -2147483647 - 1}, {2147483647.4, 2147483647}, {2147483648.0, 2147483647}})
+    for (const auto& [v, i] : std::vector<std::pair<double, int>>{{12.5, 12},
+                                                                  {-3.5, -4},
+                                                                  {std::nan(""), 0},
+                                                                  {1e12, 2147483647},
+                                                                  {-1e12, -2147483647 - 1},
+                                                                  {INFINITY, 2147483647},
+                                                                  {-INFINITY, -2147483647 - 1},
+                                                                  {2147483647.4, 2147483647},
+                                                                  {2147483648.0, 2147483647}})
         EXPECT_EQ(RoundToInt(v), i) << v;
     EXPECT_EQ(FormatGeneral(1550.f), "1550");
     EXPECT_EQ(FormatGeneral(0.5f), "0.5");
@@ -193,5 +199,5 @@ TEST(RandomDraws, IntegerHalfOpenRealClosed) {
     EXPECT_EQ(Random::Range(0, 1000), a) << "seeded draws repeat";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

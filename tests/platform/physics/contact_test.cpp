@@ -211,7 +211,9 @@ const TriggerCase kTriggerCases[] = {
          StaticZone(s);
          Box(s, "Visitor", {-6.f, 0.f, 0.f}, {1.f, 1.f, 1.f}).AddComponent<Rigidbody>().SetKinematic(true);
      },
-     [](Scene& s, int frame) { s.FindAny("Visitor")->transform().SetPosition({-6.f + 0.1f * frame, 0.f, 0.f}); },
+     [](Scene& s, int frame) {
+         s.FindAny("Visitor")->transform().SetPosition({-6.f + 0.1f * frame, 0.f, 0.f});
+     },
      1},
     {"TriggerOnDynamicBodyPassesStaticBox",
      [](Scene& s) {
@@ -378,5 +380,5 @@ TEST(PhysicsContact, SameInputsGiveTheSameRun) {
     for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "value " << i;
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

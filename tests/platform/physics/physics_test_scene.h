@@ -75,4 +75,4 @@ inline void RunFrames(Engine& engine, int frames) {
     for (int i = 0; i < frames; ++i) engine.Frame(kStep);
 }
 
-} // namespace pl::testing_physics
+}  // namespace pl::testing_physics

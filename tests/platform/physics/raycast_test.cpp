@@ -23,7 +23,7 @@ struct RayCase {
     RaycastOptions options;
     const char* expectObject;  // nullptr: no hit
     float expectDistance;
-    Vector3 expectNormal;      // ignored when normalFromSlope
+    Vector3 expectNormal;  // ignored when normalFromSlope
     bool normalFromSlope = false;
     const char* expectBody = nullptr;
 };
@@ -99,8 +99,8 @@ TEST(PhysicsRaycast, TableOfRays) {
         EXPECT_EQ(&hit->collider->gameObject(), hit->gameObject);
         EXPECT_NEAR(hit->distance, c.expectDistance, 1e-4f);
         const Vector3 n = c.normalFromSlope ? slopeUp : c.expectNormal;
-        EXPECT_NEAR(glm::distance(hit->normal, n), 0.f, 1e-4f) << hit->normal.x << " " << hit->normal.y << " "
-                                                                << hit->normal.z;
+        EXPECT_NEAR(glm::distance(hit->normal, n), 0.f, 1e-4f)
+            << hit->normal.x << " " << hit->normal.y << " " << hit->normal.z;
         const Vector3 expectPoint = c.origin + glm::normalize(c.direction) * c.expectDistance;
         EXPECT_NEAR(glm::distance(hit->point, expectPoint), 0.f, 1e-3f);
         if (c.expectBody) {
@@ -155,5 +155,5 @@ TEST(PhysicsRaycast, FollowsCollidersThatMoveOrChange) {
     EXPECT_EQ(nameAt({10.f, 10.f, 0.f}), "");
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

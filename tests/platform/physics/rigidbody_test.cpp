@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsForceTable, testing::ValuesIn(kForceCas
 
 struct MaterialCase {
     const char* name;
-    PhysicsMaterial ball;  // the ground keeps the default material (friction 0.6, average)
+    PhysicsMaterial ball;              // the ground keeps the default material (friction 0.6, average)
     float expectSpeedAfterHalfSecond;  // sliding at 5 units/s along x to start with
 };
 
@@ -253,5 +253,5 @@ TEST(PhysicsRigidbody, SwitchingToDynamicLetsTheBodyFall) {
     EXPECT_LT(rb.velocity().y, -9.f);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -95,5 +95,5 @@ TEST(ScenePress, PressObjectByNameNeedsACollider) {
     EXPECT_FALSE(ScenePress::PressObject("Missing"));
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -93,10 +93,10 @@ TEST_F(RenderListTest, AnOutlineCoversItsObjectAndChildrenTheNearestWinning) {
 TEST(RenderListSun, TheSunIsTheDesignatedLightElseTheFirstDirectionalOne) {
     struct Case {
         const char* what;
-        bool designate;         // RenderSettings::sun = the "Designated" light
+        bool designate;  // RenderSettings::sun = the "Designated" light
         bool designatedEnabled;
-        bool withDirectional;   // a plain directional light exists besides
-        const char* want;       // name of the sun's object, or "" for none
+        bool withDirectional;  // a plain directional light exists besides
+        const char* want;      // name of the sun's object, or "" for none
     };
     const Case cases[] = {
         {"designated", true, true, true, "Designated"},

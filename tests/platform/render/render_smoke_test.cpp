@@ -13,17 +13,17 @@
 #include "platform/input/pointer.h"
 #include "platform/render/gl/gl_font_atlas.h"
 #include "platform/render/gl/gl_render_target.h"
-#include "platform/render/gl/gl_text_drawer.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_text_drawer.h"
 #include "platform/render/gl/png_file.h"
 #include "platform/render/outline.h"
+#include "platform/render/render_demo_scene.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/render/render_demo_scene.h"
 
 namespace pl {
 namespace {
@@ -191,9 +191,21 @@ TEST_F(GlRender, TheShadowMapIsDrawnAgainOnlyWhenACasterOrTheLightMoves) {
         bool kept;
     } cases[] = {
         {"nothing moved", [] {}, true},
-        {"the rider moved", [&] { objects.rider->transform().Translate({0.5f, 0.f, 0.f}); }, false},
-        {"the sun turned", [&] { objects.sun->transform().Rotate({0.f, 5.f, 0.f}); }, false},
-        {"the rider was scaled", [&] { objects.rider->transform().SetLocalScale({1.f, 1.5f, 1.f}); }, false},
+        {"the rider moved",
+         [&] {
+             objects.rider->transform().Translate({0.5f, 0.f, 0.f});
+         },
+         false},
+        {"the sun turned",
+         [&] {
+             objects.sun->transform().Rotate({0.f, 5.f, 0.f});
+         },
+         false},
+        {"the rider was scaled",
+         [&] {
+             objects.rider->transform().SetLocalScale({1.f, 1.5f, 1.f});
+         },
+         false},
         {"still again", [] {}, true},
     };
     for (const auto& c : cases) {
@@ -357,7 +369,8 @@ TEST_F(GlRender, AnEllipsisRowDrawsInsideItsRectWithItsEndInFull) {
         std::string text;
         float size;
         bool bold;
-    } lines[] = {{"1. WWWWWWWW - 4210", 24.f, false}, {"AVAVA Ta.yo \xC3\x85\xE2\x80\xA6 <x>", 17.f, true},
+    } lines[] = {{"1. WWWWWWWW - 4210", 24.f, false},
+                 {"AVAVA Ta.yo \xC3\x85\xE2\x80\xA6 <x>", 17.f, true},
                  {"\xE6\x9D\xB1 tab\there", 31.f, false}};
     for (const auto& l : lines) {
         SCOPED_TRACE(l.text);

@@ -46,7 +46,8 @@ TEST(ShadowProjection, CoversTheViewOutToTheDistanceOnAStableTexelGrid) {
     cam->transform().SetPosition(cam->transform().position() + Vector3{0.013f, 0.f, 0.021f});
     const ShadowProjection q = ShadowProjection::Fit(*cam, sun, distance, resolution);
     EXPECT_FLOAT_EQ(q.texelSize, p.texelSize);
-    const Vector4 o1 = p.viewProjection * Vector4(0.f, 0.f, 0.f, 1.f), o2 = q.viewProjection * Vector4(0.f, 0.f, 0.f, 1.f);
+    const Vector4 o1 = p.viewProjection * Vector4(0.f, 0.f, 0.f, 1.f),
+                  o2 = q.viewProjection * Vector4(0.f, 0.f, 0.f, 1.f);
     const float texelsMoved = (o2.x - o1.x) * 0.5f * static_cast<float>(resolution);
     EXPECT_NEAR(texelsMoved, std::round(texelsMoved), 1e-2f);
 }

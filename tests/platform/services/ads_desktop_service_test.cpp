@@ -20,8 +20,8 @@
 #include "platform/services/ads_desktop_service.h"
 #include "platform/services/services.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_element.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_element.h"
 
 namespace pl {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(DesktopAds, TheSkipButtonEndsTheBreakUnwatchedAndTheCardCountsClicks) {
     ASSERT_TRUE(UI::Press("SponsorSkipButton"));
     Frame();
     EXPECT_EQ(log.events, (std::vector<std::string>{"start Rewarded_Android", "click Rewarded_Android",
-                                                   "complete Rewarded_Android Skipped"}));
+                                                    "complete Rewarded_Android Skipped"}));
     engine.FlushDestroyed();
     EXPECT_EQ(Overlay(), nullptr);
 }
@@ -241,8 +241,10 @@ protected:
     }
     void TearDown() override {
         Services::SetAds(nullptr);
-        if (savedEnv_) ::setenv(AdsConfig::kEnvironmentVariable, savedEnv_->c_str(), 1);
-        else ::unsetenv(AdsConfig::kEnvironmentVariable);
+        if (savedEnv_)
+            ::setenv(AdsConfig::kEnvironmentVariable, savedEnv_->c_str(), 1);
+        else
+            ::unsetenv(AdsConfig::kEnvironmentVariable);
         fs::remove_all(folder_);
         Log::Clear();
     }
@@ -298,5 +300,5 @@ TEST_F(AdsSettings, TheServicesPumpDeliversTheDesktopServicesReports) {
     Services::Shutdown();
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

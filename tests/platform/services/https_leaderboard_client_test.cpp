@@ -134,8 +134,8 @@ TEST_F(HttpsLeaderboardClientTest, IdentifiesListsAndUploadsWithAnswersOnlyInsid
     EXPECT_EQ(server_->requestCount(), 0u) << "nothing is sent outside the pump";
     ASSERT_TRUE(PumpUntil(client, [&] { return listed.has_value(); }));
     EXPECT_TRUE(client.identified());
-    const std::vector<LeaderboardEntry> expected{{1, "Kestrel", 1234}, {2, "Ptarmigan \"P\" \xC3\xBC", 987},
-                                                 {3, "Snow", -5}};
+    const std::vector<LeaderboardEntry> expected{
+        {1, "Kestrel", 1234}, {2, "Ptarmigan \"P\" \xC3\xBC", 987}, {3, "Snow", -5}};
     EXPECT_EQ(*listed, expected);
 
     // A name with quotes, a backslash, a control character and multi-byte UTF-8 arrives as it was given.
@@ -299,8 +299,10 @@ TEST_F(HttpsLeaderboardClientTest, AnUnreachableNetworkIsNoErrorAndTheNextListId
         SCOPED_TRACE(c.label);
         Log::Clear();
         const std::size_t before = server_->requestCount();
-        if (c.hostOffline) Application::SetOffline(true);
-        else Application::SetInternetReachability(NetworkReachability::NotReachable);
+        if (c.hostOffline)
+            Application::SetOffline(true);
+        else
+            Application::SetInternetReachability(NetworkReachability::NotReachable);
         HttpsLeaderboardClient client(Config());
         int lists = 0, uploads = 0;
         client.ListEntries(kKey, [&](std::vector<LeaderboardEntry>) { ++lists; });
@@ -401,8 +403,8 @@ TEST_F(HttpsLeaderboardClientTest, BadAnswersAreLoggedErrorsAndTheClientKeepsWor
         SCOPED_TRACE(c.label);
         Log::Clear();
         server_->SetHandler([&](const httplib::Request& req, httplib::Response& res) {
-            const bool target = req.path.rfind("/v1/boards/", 0) == 0 &&
-                                req.method == (c.ask == Ask::List ? "GET" : "POST");
+            const bool target =
+                req.path.rfind("/v1/boards/", 0) == 0 && req.method == (c.ask == Ask::List ? "GET" : "POST");
             if (!target) return server_->Protocol(req, res);
             if (c.mode == Mode::Late) server_->Hold();
             res.status = c.status;
@@ -416,8 +418,10 @@ TEST_F(HttpsLeaderboardClientTest, BadAnswersAreLoggedErrorsAndTheClientKeepsWor
         });
         bool listed = false;
         std::optional<bool> accepted;
-        if (c.ask == Ask::List) client->ListEntries(kKey, [&](std::vector<LeaderboardEntry>) { listed = true; });
-        else client->UploadEntry(kKey, "Kestrel", 3, [&](bool ok) { accepted = ok; });
+        if (c.ask == Ask::List)
+            client->ListEntries(kKey, [&](std::vector<LeaderboardEntry>) { listed = true; });
+        else
+            client->UploadEntry(kKey, "Kestrel", 3, [&](bool ok) { accepted = ok; });
         ASSERT_TRUE(PumpUntilIdle(*client));
         server_->Release();
         EXPECT_FALSE(listed);
@@ -473,5 +477,5 @@ TEST_F(HttpsLeaderboardClientTest, WithoutUsableSettingsNothingIsSentAndOneLineI
     EXPECT_EQ(server_->requestCount(), 0u);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

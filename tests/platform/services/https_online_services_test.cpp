@@ -210,11 +210,16 @@ TEST_F(HttpsOnlineServicesTest, FailedSignInsGoToTheCompletionAndFailedFetchesFa
         std::string error;
     } signIns[] = {
         {"service error", {500, "{}"}, TestPki::Leaf::Good, "anonymous sign-in failed: the service answered HTTP 500"},
-        {"not JSON", {200, "{\"token\":"}, TestPki::Leaf::Good, "anonymous sign-in failed: the answer is not valid JSON"},
+        {"not JSON",
+         {200, "{\"token\":"},
+         TestPki::Leaf::Good,
+         "anonymous sign-in failed: the answer is not valid JSON"},
         {"no token", {200, R"({"session":"x"})"}, TestPki::Leaf::Good, "no usable \"token\""},
         {"token with a blank", {200, R"({"token":"a b"})"}, TestPki::Leaf::Good, "no usable \"token\""},
         {"no public id", {200, R"({"token":"t1"})"}, TestPki::Leaf::Good, "no usable \"playerId\""},
-        {"public id with markup", {200, R"({"token":"t1","playerId":"<b>x"})"}, TestPki::Leaf::Good,
+        {"public id with markup",
+         {200, R"({"token":"t1","playerId":"<b>x"})"},
+         TestPki::Leaf::Good,
          "no usable \"playerId\""},
         {"untrusted certificate", {}, TestPki::Leaf::UntrustedCa, "anonymous sign-in failed: SSL"},
         {"certificate for another host", {}, TestPki::Leaf::WrongHost, "anonymous sign-in failed: SSL"},
@@ -240,8 +245,7 @@ TEST_F(HttpsOnlineServicesTest, FailedSignInsGoToTheCompletionAndFailedFetchesFa
     }
 
     server_->Present(TestPki::Leaf::Good);
-    protocol_->SetSignIn(
-        {200, std::string(R"({"token":")") + OnlineTestProtocol::kToken + R"(","playerId":"p-1"})"});
+    protocol_->SetSignIn({200, std::string(R"({"token":")") + OnlineTestProtocol::kToken + R"(","playerId":"p-1"})"});
     HttpsOnlineServices services(Config());
     SignedIn(services);
     services.SetEnvironmentName(OnlineServices::kProduction);
@@ -299,5 +303,5 @@ TEST_F(HttpsOnlineServicesTest, WithoutAnHttpsBaseUrlNothingIsSentAndTheStartUpF
     EXPECT_FALSE(fs::exists(dataFolder_)) << "nothing is written without a service";
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -13,10 +13,9 @@ HttpsTestServer::HttpsTestServer(const TestPki& pki)
           SSL_CTX_set_cert_cb(&ctx, &HttpsTestServer::ChooseCertificate, this);
           return true;
       }) {
-    entriesJson_ =
-        R"({"entries":[{"rank":1,"name":"Kestrel","score":1234,"date":"2024-01-02T03:04:05Z","extra":null},)"
-        R"({"rank":2,"name":"Ptarmigan \"P\" \u00fc","score":987,"uploader":"d-2"},)"
-        R"({"rank":3,"name":"Snow","score":-5}]})";
+    entriesJson_ = R"({"entries":[{"rank":1,"name":"Kestrel","score":1234,"date":"2024-01-02T03:04:05Z","extra":null},)"
+                   R"({"rank":2,"name":"Ptarmigan \"P\" \u00fc","score":987,"uploader":"d-2"},)"
+                   R"({"rank":3,"name":"Snow","score":-5}]})";
     server_.set_keep_alive_max_count(1);
     server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); });
     server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); });
@@ -83,12 +82,14 @@ void HttpsTestServer::Dispatch(const httplib::Request& req, httplib::Response& r
     Handler handler;
     {
         std::lock_guard lock(mutex_);
-        seen_.push_back({req.method, req.path, req.get_param_value("limit"), req.get_header_value("Authorization"),
-                         req.body});
+        seen_.push_back(
+            {req.method, req.path, req.get_param_value("limit"), req.get_header_value("Authorization"), req.body});
         handler = handler_;
     }
-    if (handler) handler(req, res);
-    else Protocol(req, res);
+    if (handler)
+        handler(req, res);
+    else
+        Protocol(req, res);
 }
 
 void HttpsTestServer::Protocol(const httplib::Request& req, httplib::Response& res) {
@@ -120,4 +121,4 @@ void HttpsTestServer::Protocol(const httplib::Request& req, httplib::Response& r
     reply(201, {{"ok", true}});
 }
 
-} // namespace pl::test
+}  // namespace pl::test

@@ -7,11 +7,11 @@
 // By default it speaks the services protocol (Protocol()): identify answers the token kToken, list answers the
 // entries set by SetEntriesJson, an upload with a text name and an integer score answers 201 {"ok":true}; board
 // requests without "Authorization: Bearer <kToken>" get 401. SetHandler replaces it for every request.
+#include <httplib.h>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <httplib.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,4 +70,4 @@ private:
     std::vector<Seen> seen_;
 };
 
-} // namespace pl::test
+}  // namespace pl::test

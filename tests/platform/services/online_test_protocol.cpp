@@ -12,8 +12,7 @@ struct OnlineTestProtocol::State {
     std::vector<std::string> environments, playerIds;
 };
 
-OnlineTestProtocol::OnlineTestProtocol(HttpsTestServer& server)
-    : server_(server), state_(std::make_shared<State>()) {
+OnlineTestProtocol::OnlineTestProtocol(HttpsTestServer& server) : server_(server), state_(std::make_shared<State>()) {
     server_.SetHandler([state = state_](const httplib::Request& req, httplib::Response& res) {
         using nlohmann::json;
         const auto send = [&](const Reply& r) {
@@ -60,4 +59,4 @@ std::vector<std::string> OnlineTestProtocol::playerIds() const {
     return state_->playerIds;
 }
 
-} // namespace pl::test
+}  // namespace pl::test

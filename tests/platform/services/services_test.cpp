@@ -48,8 +48,10 @@ protected:
     }
     void TearDown() override {
         Services::Shutdown();
-        if (savedEnv_) ::setenv(ServicesConfig::kEnvironmentVariable, savedEnv_->c_str(), 1);
-        else ::unsetenv(ServicesConfig::kEnvironmentVariable);
+        if (savedEnv_)
+            ::setenv(ServicesConfig::kEnvironmentVariable, savedEnv_->c_str(), 1);
+        else
+            ::unsetenv(ServicesConfig::kEnvironmentVariable);
         fs::remove_all(folder_);
         Log::Clear();
     }
@@ -192,10 +194,14 @@ TEST(ServicesReachability, MeasuredUnlessOverriddenAndLoopbackCountsForAServiceO
         const char* host;
         bool loopback;
     } hosts[] = {
-        {"https://127.0.0.1:8443", "127.0.0.1", true},      {"https://127.8.9.10", "127.8.9.10", true},
-        {"https://[::1]:443/base", "::1", true},            {"https://LocalHost:1", "localhost", true},
-        {"https://user@127.0.0.1:9", "127.0.0.1", true},    {"https://scores.example.org", "scores.example.org", false},
-        {"https://127.0.0.1.example.org", "127.0.0.1.example.org", false}, {"https://[2001:db8::1]:9", "2001:db8::1", false},
+        {"https://127.0.0.1:8443", "127.0.0.1", true},
+        {"https://127.8.9.10", "127.8.9.10", true},
+        {"https://[::1]:443/base", "::1", true},
+        {"https://LocalHost:1", "localhost", true},
+        {"https://user@127.0.0.1:9", "127.0.0.1", true},
+        {"https://scores.example.org", "scores.example.org", false},
+        {"https://127.0.0.1.example.org", "127.0.0.1.example.org", false},
+        {"https://[2001:db8::1]:9", "2001:db8::1", false},
     };
     for (const auto& h : hosts) {
         EXPECT_EQ(UrlHost(h.url), h.host) << h.url;
@@ -216,5 +222,5 @@ TEST(ServicesReachability, MeasuredUnlessOverriddenAndLoopbackCountsForAServiceO
     EXPECT_EQ(Application::internetReachability(), Application::MeasureReachability(false));
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -38,10 +38,9 @@ X509* NewCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Powderline tests"),
-                               -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Powderline tests"), -1,
+                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509_set_issuer_name(cert, ca ? name : X509_get_subject_name(issuer));
 
     X509V3_CTX ctx;
@@ -67,7 +66,7 @@ void WritePem(const std::filesystem::path& file, X509* cert) {
     Check(ok, "writing the CA file");
 }
 
-} // namespace
+}  // namespace
 
 TestPki::TestPki(const std::filesystem::path& folder) : trustedCaFile_(folder / "trusted-ca.pem") {
     std::filesystem::create_directories(folder);
@@ -86,9 +85,12 @@ TestPki::TestPki(const std::filesystem::path& folder) : trustedCaFile_(folder / 
 
 const TestPki::Pair& TestPki::pair(Leaf leaf) const {
     switch (leaf) {
-        case Leaf::Good: return good_;
-        case Leaf::UntrustedCa: return untrusted_;
-        case Leaf::WrongHost: return wrongHost_;
+        case Leaf::Good:
+            return good_;
+        case Leaf::UntrustedCa:
+            return untrusted_;
+        case Leaf::WrongHost:
+            return wrongHost_;
     }
     return good_;
 }
@@ -96,4 +98,4 @@ const TestPki::Pair& TestPki::pair(Leaf leaf) const {
 X509* TestPki::certificate(Leaf leaf) const { return pair(leaf).cert.get(); }
 EVP_PKEY* TestPki::key(Leaf leaf) const { return pair(leaf).key.get(); }
 
-} // namespace pl::test
+}  // namespace pl::test

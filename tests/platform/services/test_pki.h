@@ -42,4 +42,4 @@ private:
     Pair trustedCa_, otherCa_, good_, untrusted_, wrongHost_;
 };
 
-} // namespace pl::test
+}  // namespace pl::test

@@ -507,7 +507,8 @@ TEST_F(SaveStoreTest, BadEntriesAreSkippedTheGoodOnesKeptAndTheFileCopiedAside) 
         {"k":"BadBits","t":"float","bits":-1},
         {"k":"Below","t":"float","v":-1e400},
         {"k":"Over","t":"int","v":1E+400},
-        {"k":"Digits","t":"int","v":)" + std::string(400, '9') + R"(},
+        {"k":"Digits","t":"int","v":)" +
+                             std::string(400, '9') + R"(},
         {"k":"Text -1e400","t":"text","v":"-1e400 \" 1e999"},
         {"t":"int","v":1},
         {"k":"Coins","t":"float","v":1.0},
@@ -538,5 +539,5 @@ TEST_F(SaveStoreTest, BadEntriesAreSkippedTheGoodOnesKeptAndTheFileCopiedAside) 
     EXPECT_EQ(ReadText(kept[0]), text);
 }
 
-} // namespace
-} // namespace pl
+}  // namespace
+}  // namespace pl

@@ -258,8 +258,10 @@ TEST(UIDrawnDisabled, AControlThatTakesNoPressAndItsLabelReadDisabled) {
             panel.AddComponent<Image>();
             control = &s.CreateObject("Control", &panel);
             control->AddComponent<Image>();
-            if (c.slider) control->AddComponent<Slider>();
-            else control->AddComponent<Button>();
+            if (c.slider)
+                control->AddComponent<Slider>();
+            else
+                control->AddComponent<Button>();
             child = &s.CreateObject("Label", control);
             child->AddComponent<Text>();
             outside = &panel;
@@ -293,8 +295,8 @@ TEST_F(UIPress, ReachableFollowsTheHitTestAtTheCentre) {
         const char* name;
         bool reachable;
     };
-    for (const Case k : {Case{"Covered", false}, Case{"Beside", true}, Case{"Labelled", true},
-                         Case{"OffScreen", false}, Case{"UnderOtherCanvas", false}}) {
+    for (const Case k : {Case{"Covered", false}, Case{"Beside", true}, Case{"Labelled", true}, Case{"OffScreen", false},
+                         Case{"UnderOtherCanvas", false}}) {
         EXPECT_EQ(UI::Reachable(*engine.activeScene().Find(k.name)), k.reachable) << k.name;
         const std::vector<std::string> listed = UI::Pressables();
         EXPECT_EQ(std::find(listed.begin(), listed.end(), k.name) != listed.end(), k.reachable) << k.name;
@@ -384,7 +386,11 @@ TEST_F(UIPress, TheNameFieldShowsTypingLiterallyAndFiltersCharacters) {
         std::string typed, kept;
     } cases[] = {
         {"markup", "<color=red><size=60>EVE</size></color>", "color=redsize=60EVE/size"},
-        {"controls", "A\tB\x7F" "\xC2\x85" "C\n", "ABC"},
+        {"controls",
+         "A\tB\x7F"
+         "\xC2\x85"
+         "C\n",
+         "ABC"},
         {"bidi overrides and isolates", "\u202Eevil\u202A\u2066x\u2069", "evilx"},
         {"zero-width", "Z\u200Bo\u200C\u200D\u200E\u200Fe\uFEFF\u2060y", "Zoey"},
         {"letters, digits, blanks and symbols stay", "  Åsa Ölund 7 & co.  ", "  Åsa Ölund 7 & co.  "},

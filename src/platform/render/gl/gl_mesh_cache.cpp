@@ -123,8 +123,8 @@ void GlMeshCache::Upload(Entry& e, const Mesh& mesh) {
     std::vector<Vector3> hullSum;
     std::vector<std::uint32_t> remap(pos.size());
     for (std::size_t i = 0; i < pos.size(); ++i) {
-        auto [it, fresh] = slot.try_emplace(PositionKey{pos[i].x, pos[i].y, pos[i].z},
-                                            static_cast<std::uint32_t>(shared.size()));
+        auto [it, fresh] =
+            slot.try_emplace(PositionKey{pos[i].x, pos[i].y, pos[i].z}, static_cast<std::uint32_t>(shared.size()));
         if (fresh) {
             SharedVertex sv{};
             std::memcpy(sv.position, &pos[i], sizeof sv.position);
@@ -162,7 +162,8 @@ void GlMeshCache::Upload(Entry& e, const Mesh& mesh) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
         EnableInstanceAttributes();
     }
 

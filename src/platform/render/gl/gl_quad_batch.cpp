@@ -6,7 +6,6 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
-
 namespace pl {
 namespace {
 

@@ -6,16 +6,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <optional>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -23,7 +24,6 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_settings.h"
-#include "platform/render/gl/gl_shaders.h"
 
 namespace pl {
 namespace {
@@ -37,7 +37,8 @@ void SetInstance(GlInstance& out, const Matrix4& model, const Color& color, floa
         for (int c = 0; c < 4; ++c) out.modelRows[r * 4 + c] = model[c][r];
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
     std::memcpy(out.normalMatrix, glm::value_ptr(n), sizeof out.normalMatrix);
-    out.color[0] = Byte(color.r), out.color[1] = Byte(color.g), out.color[2] = Byte(color.b), out.color[3] = Byte(color.a);
+    out.color[0] = Byte(color.r), out.color[1] = Byte(color.g), out.color[2] = Byte(color.b),
+    out.color[3] = Byte(color.a);
     out.params[0] = receive;
     out.params[1] = width;
 }
@@ -45,9 +46,12 @@ void SetInstance(GlInstance& out, const Matrix4& model, const Color& color, floa
 int FogVariant() {
     if (!RenderSettings::fog) return 0;
     switch (RenderSettings::fogMode) {
-        case RenderSettings::FogMode::Linear: return 1;
-        case RenderSettings::FogMode::Exponential: return 2;
-        case RenderSettings::FogMode::ExponentialSquared: return 3;
+        case RenderSettings::FogMode::Linear:
+            return 1;
+        case RenderSettings::FogMode::Exponential:
+            return 2;
+        case RenderSettings::FogMode::ExponentialSquared:
+            return 3;
     }
     return 0;
 }
@@ -80,9 +84,8 @@ bool GlRenderer::Init() {
     // look) checks the sources now.
     if (!BuildLit(4 + 1)) return false;
     using namespace gl_shaders;
-    if (!depth_.Build("shadow", kDepthVertex, kDepthFragment) ||
-        !hull_.Build("outline", kHullVertex, kHullFragment) || !sky_.Build("sky", kSkyVertex, kSkyFragment) ||
-        !quads_.Init())
+    if (!depth_.Build("shadow", kDepthVertex, kDepthFragment) || !hull_.Build("outline", kHullVertex, kHullFragment) ||
+        !sky_.Build("sky", kSkyVertex, kSkyFragment) || !quads_.Init())
         return false;
     fonts_.Init(GlFontAtlas::DefaultRegular(), GlFontAtlas::DefaultBold());
     ui_ = std::make_unique<GlUIRenderer>(quads_, fonts_);
@@ -117,8 +120,8 @@ void GlRenderer::EnsureShadowMap(int resolution) {
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -141,8 +144,8 @@ void GlRenderer::EnsureShadowMap(int resolution) {
 }
 
 const char* GlRenderer::PassName(Pass pass) {
-    static const char* const names[kPassCount] = {"cull",  "batch",   "shadow",    "opaque", "outline",
-                                                  "sky",   "blended", "particles", "ui"};
+    static const char* const names[kPassCount] = {"cull", "batch",   "shadow",    "opaque", "outline",
+                                                  "sky",  "blended", "particles", "ui"};
     return names[static_cast<int>(pass)];
 }
 
@@ -249,15 +252,17 @@ void GlRenderer::CullPass(View& v) {
         const RenderList::MeshItem& it = items[i];
         visible_[i] = Camera::TestPlanesAABB(v.planes, it.bounds) ? 1 : 0;
         if (visible_[i] && it.renderer->receiveShadows) {
-            if (receivers) Encapsulate(*receivers, it.bounds);
-            else receivers = it.bounds;
+            if (receivers)
+                Encapsulate(*receivers, it.bounds);
+            else
+                receivers = it.bounds;
         }
     }
     Camera::FrustumPlanes lightPlanes{};
     if (v.shadows) {
         EnsureShadowMap(RenderPipeline::mainLightShadowmapResolution());
-        v.shadow = ShadowProjection::Fit(*v.camera, v.sunDir, RenderPipeline::shadowDistance(), shadowResolution_,
-                                         receivers);
+        v.shadow =
+            ShadowProjection::Fit(*v.camera, v.sunDir, RenderPipeline::shadowDistance(), shadowResolution_, receivers);
         lightPlanes = Camera::CalculateFrustumPlanes(v.shadow.viewProjection);
     }
 
@@ -269,8 +274,10 @@ void GlRenderer::CullPass(View& v) {
         const GlMeshCache::Entry* entry = meshes_.Get(it.mesh);
         if (!entry) continue;
         if (visible_[i]) {
-            if (it.renderer->color.a < 1.f) blendedPicks_.push_back({i, entry, glm::length(it.bounds.center - v.eye)});
-            else opaquePicks_.push_back({i, entry, 0.f});
+            if (it.renderer->color.a < 1.f)
+                blendedPicks_.push_back({i, entry, glm::length(it.bounds.center - v.eye)});
+            else
+                opaquePicks_.push_back({i, entry, 0.f});
         }
         if (caster) casterPicks_.push_back({i, entry, 0.f});
     }
@@ -305,7 +312,8 @@ void GlRenderer::BatchPass(const View& v) {
     };
     std::sort(opaquePicks_.begin(), opaquePicks_.end(), byMesh);
     std::sort(casterPicks_.begin(), casterPicks_.end(), [](const Pick& a, const Pick& b) { return a.entry < b.entry; });
-    std::stable_sort(blendedPicks_.begin(), blendedPicks_.end(), [](const Pick& a, const Pick& b) { return a.key > b.key; });
+    std::stable_sort(blendedPicks_.begin(), blendedPicks_.end(),
+                     [](const Pick& a, const Pick& b) { return a.key > b.key; });
 
     instances_.clear();
     opaque_.clear(), outlined_.clear(), hulls_.clear(), blended_.clear(), casters_.clear();

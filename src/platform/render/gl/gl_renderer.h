@@ -29,8 +29,8 @@
 // meshes exactly per face), the shadow per pixel (2x2 filtered), fading out over the last tenth of the shadow
 // distance; + for each point or spot light, per pixel, its final colour x max(0, N.L) / d^2 x
 // (1 - (d / range)^4)^2 (d in world units, at least 0.1; a spot light also x its cone, softened over the outer
-// fifth of the cone's cosine); then fog by view depth (RenderSettings's mode, colour, density or start and end). Shadow casters
-// write only their faces turned away from the sun, so open surfaces facing it (ground planes) cast none.
+// fifth of the cone's cosine); then fog by view depth (RenderSettings's mode, colour, density or start and end). Shadow
+// casters write only their faces turned away from the sun, so open surfaces facing it (ground planes) cast none.
 // Colours are used as authored (no linearisation).
 //
 // Needs a current GL 3.3 core context for Init, Render and destruction.
@@ -39,6 +39,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/render/camera.h"
 #include "platform/render/gl/gl_font_atlas.h"
 #include "platform/render/gl/gl_mesh_cache.h"
 #include "platform/render/gl/gl_program.h"
@@ -47,7 +48,6 @@
 #include "platform/render/gl/gl_ui_renderer.h"
 #include "platform/render/gl/render_list.h"
 #include "platform/render/gl/shadow_projection.h"
-#include "platform/render/camera.h"
 
 namespace pl {
 
@@ -65,8 +65,8 @@ public:
         int batches = 0;        // instanced mesh draws of the view (opaque, outlines, blended)
         int lights = 0;         // point and spot lights drawn
         bool shadows = false;
-        bool shadowMapKept = false;  // the casters and the light stood still: last frame's map was used
-        int sceneWidth = 0, sceneHeight = 0;  // the 3D view's resolution
+        bool shadowMapKept = false;               // the casters and the light stood still: last frame's map was used
+        int sceneWidth = 0, sceneHeight = 0;      // the 3D view's resolution
         std::array<double, kPassCount> passMs{};  // milliseconds of each pass on this thread (see SetPassTiming)
     };
 

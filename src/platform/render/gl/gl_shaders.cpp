@@ -2,15 +2,15 @@
 
 namespace pl::gl_shaders {
 
-#define PL_INSTANCE_INPUTS                        \
-    "layout(location = 4) in vec4 iRow0;\n"       \
-    "layout(location = 5) in vec4 iRow1;\n"       \
-    "layout(location = 6) in vec4 iRow2;\n"       \
-    "layout(location = 7) in vec3 iNormal0;\n"    \
-    "layout(location = 8) in vec3 iNormal1;\n"    \
-    "layout(location = 9) in vec3 iNormal2;\n"    \
-    "layout(location = 10) in vec4 iColor;\n"     \
-    "layout(location = 11) in vec2 iParams;\n"    \
+#define PL_INSTANCE_INPUTS                     \
+    "layout(location = 4) in vec4 iRow0;\n"    \
+    "layout(location = 5) in vec4 iRow1;\n"    \
+    "layout(location = 6) in vec4 iRow2;\n"    \
+    "layout(location = 7) in vec3 iNormal0;\n" \
+    "layout(location = 8) in vec3 iNormal1;\n" \
+    "layout(location = 9) in vec3 iNormal2;\n" \
+    "layout(location = 10) in vec4 iColor;\n"  \
+    "layout(location = 11) in vec2 iParams;\n" \
     "vec3 WorldOf(vec3 p) { vec4 q = vec4(p, 1.0); return vec3(dot(iRow0, q), dot(iRow1, q), dot(iRow2, q)); }\n"
 
 // Lit meshes. Built in variants by SHADOWS (0, 1), FOG (0 none, 1 linear, 2 exponential, 3 exponential
@@ -19,10 +19,10 @@ namespace pl::gl_shaders {
 // fog and the point and spot lights (up to kMaxLights, their count a uniform) are per pixel; without LIGHTS the
 // world position and normal are not passed on, which keeps the software rasteriser's work per pixel down. Fog
 // and the shadow fade go by view depth.
-const char* const kLitVertex = "layout(location = 0) in vec3 aPosition;\n"
+const char* const kLitVertex =
+    "layout(location = 0) in vec3 aPosition;\n"
     "layout(location = 1) in vec3 aNormal;\n"
-    "layout(location = 2) in vec4 aColor;\n"
-    PL_INSTANCE_INPUTS R"(
+    "layout(location = 2) in vec4 aColor;\n" PL_INSTANCE_INPUTS R"(
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
@@ -125,9 +125,9 @@ void main() {
 }
 )";
 
-const char* const kDepthVertex = "#version 330 core\n"
-    "layout(location = 0) in vec3 aPosition;\n"
-    PL_INSTANCE_INPUTS R"(
+const char* const kDepthVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 aPosition;\n" PL_INSTANCE_INPUTS R"(
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * vec4(WorldOf(aPosition), 1.0); }
 )";
@@ -137,10 +137,10 @@ void main() {}
 )";
 
 // The outline shell: every vertex pushed outwards on screen along its hull normal by the outline's width.
-const char* const kHullVertex = "#version 330 core\n"
+const char* const kHullVertex =
+    "#version 330 core\n"
     "layout(location = 0) in vec3 aPosition;\n"
-    "layout(location = 3) in vec3 aHull;\n"
-    PL_INSTANCE_INPUTS R"(
+    "layout(location = 3) in vec3 aHull;\n" PL_INSTANCE_INPUTS R"(
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 flat out vec4 vColor;

@@ -91,8 +91,10 @@ void GlUIRenderer::DrawElement(const UIElement& e, const Context& ctx) {
             return;
         }
         float radius = 0.f;
-        if (sprite.circle) radius = std::min(r.width, r.height) * 0.5f;
-        else radius = std::min(sprite.radius * ctx.scale, std::min(r.width, r.height) * 0.5f);
+        if (sprite.circle)
+            radius = std::min(r.width, r.height) * 0.5f;
+        else
+            radius = std::min(sprite.radius * ctx.scale, std::min(r.width, r.height) * 0.5f);
         batch_.AddRect(lo, hi, shapeLo, shapeHi, white, white, c, static_cast<GlQuadBatch::Shape>(sprite.shape),
                        radius);
         return;
@@ -128,7 +130,8 @@ void GlUIRenderer::DrawOverlay(const Context& ctx, const std::vector<const Parti
             if (q.color.a <= 0.f) continue;
             const Vector2 at = centre + Vector2(q.position) * ctx.scale;
             const float half = q.size * ctx.scale * 0.5f;
-            batch_.AddRect(at - Vector2{half}, at + Vector2{half}, white, white, q.color, GlQuadBatch::Shape::Disc, 0.f);
+            batch_.AddRect(at - Vector2{half}, at + Vector2{half}, white, white, q.color, GlQuadBatch::Shape::Disc,
+                           0.f);
         }
     }
     const bool on = std::fmod(Time::unscaledTime(), 2.0 * kCaretHalfPeriod) < kCaretHalfPeriod;
@@ -229,8 +232,7 @@ void GlUIRenderer::DrawWorld(const Camera& camera, const Matrix4& viewProjection
             const Matrix4 model = root->transform().localToWorldMatrix();
             const float depth = glm::dot(Vector3(model[3]) - eye, forward);
             const float unit = glm::length(Vector3(model[0]));
-            ctx.pixelsPerUnit =
-                depth > 1e-3f ? unit * static_cast<float>(targetHeight) / (2.f * tanHalf * depth) : 1.f;
+            ctx.pixelsPerUnit = depth > 1e-3f ? unit * static_cast<float>(targetHeight) / (2.f * tanHalf * depth) : 1.f;
             if (!begun) {
                 glEnable(GL_DEPTH_TEST);
                 glDepthFunc(GL_LEQUAL);

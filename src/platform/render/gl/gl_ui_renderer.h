@@ -49,9 +49,9 @@ private:
         bool snap = true;
     };
     struct Sprite {
-        int shape = 0;         // GlQuadBatch::Shape
-        bool circle = false;   // radius: half the smaller side
-        float radius = 0.f;    // reference pixels
+        int shape = 0;        // GlQuadBatch::Shape
+        bool circle = false;  // radius: half the smaller side
+        float radius = 0.f;   // reference pixels
         bool checkmark = false;
     };
 

@@ -9,7 +9,8 @@ namespace pl {
 
 std::uint32_t RgbaImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return static_cast<std::uint32_t>(pixels[i]) | static_cast<std::uint32_t>(pixels[i + 1]) << 8 |
            static_cast<std::uint32_t>(pixels[i + 2]) << 16 | static_cast<std::uint32_t>(pixels[i + 3]) << 24;
 }
@@ -30,7 +31,8 @@ std::optional<RgbaImage> LoadPng(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Log::Warning("PNG: cannot read " + file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+        Log::Warning("PNG: cannot read " + file.string() + ": " +
+                     (stbi_failure_reason() ? stbi_failure_reason() : "?"));
         return std::nullopt;
     }
     RgbaImage img;

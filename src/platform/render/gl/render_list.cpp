@@ -46,8 +46,10 @@ void RenderList::Collect() {
         } else if (const auto* o = dynamic_cast<const Outline*>(c)) {
             outlineOf.emplace(&o->gameObject(), o);
         } else if (const auto* l = dynamic_cast<const Light*>(c)) {
-            if (l->type != Light::Type::Directional) lights_.push_back(l);
-            else if (!firstDirectional) firstDirectional = l;
+            if (l->type != Light::Type::Directional)
+                lights_.push_back(l);
+            else if (!firstDirectional)
+                firstDirectional = l;
         }
     }
 

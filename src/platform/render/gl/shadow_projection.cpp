@@ -62,7 +62,8 @@ ShadowProjection ShadowProjection::Fit(const Camera& camera, const Vector3& ligh
     const Vector2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
     Vector2 origin = centre - Vector2{side * 0.5f};
     origin = glm::floor(origin / texel) * texel;
-    const Matrix4 proj = glm::orthoLH_NO(origin.x, origin.x + side, origin.y, origin.y + side, lo.z - casterReach, hi.z);
+    const Matrix4 proj =
+        glm::orthoLH_NO(origin.x, origin.x + side, origin.y, origin.y + side, lo.z - casterReach, hi.z);
     out.viewProjection = proj * view;
     out.texelSize = texel;
     return out;
