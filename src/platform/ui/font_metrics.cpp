@@ -4,31 +4,22 @@
 
 #include <algorithm>
 
-#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
+#include "platform/ui/font_face.h"
 
 namespace pl {
 
-struct FontMetrics::Face {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
+namespace {
 
-    bool Load(const std::filesystem::path& file) {
-        const FileRead read = ReadRegularFile(file, std::size_t{64} << 20);
-        if (!read.ok()) return false;
-        data.assign(read.text.begin(), read.text.end());
-        if (data.empty()) return false;
-        const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-        return offset >= 0 && stbtt_InitFont(&info, data.data(), offset);
-    }
-    // The glyph drawn for `cp`: a tab as a space, a missing character as '?'.
-    [[nodiscard]] int Index(char32_t cp) const {
-        if (cp == U'\t') cp = U' ';
-        int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (index == 0 && cp > 0x20) index = stbtt_FindGlyphIndex(&info, '?');
-        return index;
-    }
-};
+// The glyph drawn for `cp`: a tab as a space, a missing character as '?'.
+int GlyphIndex(const FontFace& face, char32_t cp) {
+    if (cp == U'\t') cp = U' ';
+    int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp));
+    if (index == 0 && cp > 0x20) index = stbtt_FindGlyphIndex(&face.info, '?');
+    return index;
+}
+
+}  // namespace
 
 FontMetrics::FontMetrics() = default;
 FontMetrics::~FontMetrics() = default;
@@ -56,15 +47,8 @@ FontMetrics& FontMetrics::Default() {
 
 bool FontMetrics::Load(const std::vector<std::filesystem::path>& regular,
                        const std::vector<std::filesystem::path>& bold) {
-    auto loadFirst = [](const std::vector<std::filesystem::path>& files) -> std::unique_ptr<Face> {
-        for (const auto& f : files) {
-            auto face = std::make_unique<Face>();
-            if (face->Load(f)) return face;
-        }
-        return nullptr;
-    };
-    regular_ = loadFirst(regular);
-    bold_ = regular_ ? loadFirst(bold) : nullptr;
+    regular_ = LoadFirstFontFace(regular, false);
+    bold_ = regular_ ? LoadFirstFontFace(bold, false) : nullptr;
     return regular_ != nullptr;
 }
 
@@ -72,14 +56,14 @@ bool FontMetrics::loaded() const { return regular_ != nullptr; }
 
 float FontMetrics::Advance(char32_t cp, char32_t next, int pixels, bool bold) const {
     if (!regular_ || cp == U'\n' || cp == U'\r') return 0.f;
-    const Face& face = bold && bold_ ? *bold_ : *regular_;
+    const FontFace& face = bold && bold_ ? *bold_ : *regular_;
     const float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(std::clamp(pixels, 4, 256)));
-    const int index = face.Index(cp);
+    const int index = GlyphIndex(face, cp);
     int advance = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&face.info, index, &advance, &lsb);
     float out = static_cast<float>(advance) * scale;
     if (next != 0 && next != U'\n' && next != U'\r' && index != 0) {
-        const int nextIndex = face.Index(next);
+        const int nextIndex = GlyphIndex(face, next);
         if (nextIndex != 0) out += static_cast<float>(stbtt_GetGlyphKernAdvance(&face.info, index, nextIndex)) * scale;
     }
     return out;

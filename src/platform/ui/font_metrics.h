@@ -12,6 +12,8 @@
 
 namespace pl {
 
+struct FontFace;
+
 class FontMetrics {
 public:
     FontMetrics();
@@ -34,9 +36,8 @@ public:
     [[nodiscard]] float Advance(char32_t cp, char32_t next, int pixels, bool bold) const;
 
 private:
-    struct Face;
-    std::unique_ptr<Face> regular_;
-    std::unique_ptr<Face> bold_;
+    std::unique_ptr<FontFace> regular_;
+    std::unique_ptr<FontFace> bold_;
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD.

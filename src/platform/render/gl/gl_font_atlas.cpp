@@ -8,34 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/core/file_reader.h"
 #include "platform/core/log.h"
+#include "platform/ui/font_face.h"
 #include "platform/ui/font_metrics.h"
 
 namespace pl {
-
-struct GlFontAtlas::Face {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-    int ascent = 0, descent = 0, lineGap = 0;  // font units
-
-    bool Load(const std::filesystem::path& file) {
-        const FileRead read = ReadRegularFile(file, std::size_t{64} << 20);
-        if (!read.ok()) {
-            if (!read.missing()) Log::Warning("Font " + file.string() + " is not used: " + read.why);
-            return false;
-        }
-        data.assign(read.text.begin(), read.text.end());
-        if (data.empty()) return false;
-        const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return false;
-        stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-        return true;
-    }
-    [[nodiscard]] float Scale(int pixels) const {
-        return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixels));
-    }
-};
 
 namespace {
 
@@ -60,15 +37,8 @@ std::vector<std::filesystem::path> GlFontAtlas::DefaultBold() { return FontMetri
 
 bool GlFontAtlas::Init(const std::vector<std::filesystem::path>& regular,
                        const std::vector<std::filesystem::path>& bold) {
-    auto loadFirst = [](const std::vector<std::filesystem::path>& files) -> std::unique_ptr<Face> {
-        for (const auto& f : files) {
-            auto face = std::make_unique<Face>();
-            if (face->Load(f)) return face;
-        }
-        return nullptr;
-    };
-    regular_ = loadFirst(regular);
-    bold_ = loadFirst(bold);
+    regular_ = LoadFirstFontFace(regular, true);
+    bold_ = LoadFirstFontFace(bold, true);
     if (!regular_) {
         Log::Error("UI font not found (install fonts-dejavu-core); texts are not drawn");
         bold_.reset();
@@ -132,7 +102,7 @@ const GlFontAtlas::Glyph& GlFontAtlas::Get(char32_t codepoint, int pixels, bool 
     const std::uint64_t key = Key(codepoint, pixels, bold);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
-    Face& face = bold ? *bold_ : *regular_;
+    FontFace& face = bold ? *bold_ : *regular_;
     const float scale = face.Scale(pixels);
     Glyph g;
     g.index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(codepoint));
@@ -170,7 +140,7 @@ const GlFontAtlas::Glyph& GlFontAtlas::Get(char32_t codepoint, int pixels, bool 
 GlFontAtlas::LineMetrics GlFontAtlas::Metrics(int pixels, bool bold) const {
     if (!regular_) return {};
     pixels = HoldPixels(pixels);
-    const Face& face = bold && bold_ ? *bold_ : *regular_;
+    const FontFace& face = bold && bold_ ? *bold_ : *regular_;
     const float s = face.Scale(pixels);
     return {static_cast<float>(face.ascent) * s, static_cast<float>(-face.descent) * s,
             static_cast<float>(face.lineGap) * s};
@@ -179,7 +149,7 @@ GlFontAtlas::LineMetrics GlFontAtlas::Metrics(int pixels, bool bold) const {
 float GlFontAtlas::Kerning(int leftIndex, int rightIndex, int pixels, bool bold) const {
     if (!regular_ || leftIndex == 0 || rightIndex == 0) return 0.f;
     pixels = HoldPixels(pixels);
-    const Face& face = bold && bold_ ? *bold_ : *regular_;
+    const FontFace& face = bold && bold_ ? *bold_ : *regular_;
     return static_cast<float>(stbtt_GetGlyphKernAdvance(&face.info, leftIndex, rightIndex)) * face.Scale(pixels);
 }
 

@@ -19,6 +19,8 @@
 
 namespace pl {
 
+struct FontFace;
+
 class GlFontAtlas {
 public:
     static constexpr int kSize = 2048;
@@ -65,12 +67,11 @@ public:
     [[nodiscard]] static std::vector<std::filesystem::path> DefaultBold();
 
 private:
-    struct Face;
     void Clear();
     bool Place(int w, int h, int& x, int& y);
 
-    std::unique_ptr<Face> regular_;
-    std::unique_ptr<Face> bold_;
+    std::unique_ptr<FontFace> regular_;
+    std::unique_ptr<FontFace> bold_;
     unsigned texture_ = 0;
     Vector2 whiteUV_{0.f};
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
