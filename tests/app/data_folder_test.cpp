@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app_test_files.h"
 #include "platform/core/application.h"
 
 namespace pl {
@@ -20,22 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path = fs::temp_directory_path() /
-               ("pl-datafolder-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadText;
+using test::TempDir;
 
 // Runs `command` in the folder `cwd`; its exit status.
 int RunIn(const fs::path& cwd, const std::string& command) {
@@ -72,7 +59,7 @@ TEST(DataFolder, TheSourceTreePathIsNotBuiltIntoTheGame) {
 }
 
 TEST(DataFolder, AnInstalledTreeRunsFromAnyFolder) {
-    TempDir dir;
+    TempDir dir("pl-datafolder");
     const fs::path prefix = dir.path / "prefix";
     ASSERT_EQ(RunIn(dir.path, std::string("'") + POWDERLINE_CMAKE + "' --install '" + POWDERLINE_BUILD_DIR +
                                   "' --prefix '" + prefix.string() + "'"),
@@ -116,7 +103,7 @@ TEST(DataFolder, TablesNamesTheFolderAndEachBrokenTableIsLoggedAsWhatItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempDir dir("pl-datafolder");
         const fs::path tables = dir.path / "tables";
         fs::create_directories(tables);
         for (const char* t : kTables)
@@ -134,7 +121,7 @@ TEST(DataFolder, TablesNamesTheFolderAndEachBrokenTableIsLoggedAsWhatItIs) {
 }
 
 TEST(DataFolder, TablesMustNameAFolder) {
-    TempDir dir;
+    TempDir dir("pl-datafolder");
     std::ofstream(dir.path / "file") << "x";
     for (const std::string& bad : {(dir.path / "none").string(), (dir.path / "file").string(), std::string()}) {
         SCOPED_TRACE(bad);

@@ -16,27 +16,15 @@
 #include <optional>
 #include <string>
 
+#include "app_test_files.h"
+
 namespace pl::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path =
-            fs::temp_directory_path() / ("pl-hostile-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadText;
+using test::TempDir;
 
 struct Outcome {
     int status = -1;  // exit status; -1 when it did not exit (killed)
@@ -96,7 +84,7 @@ TEST(HostileFilesRun, EachCaseEndsWithItsStatusAndMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempDir dir("pl-hostile");
         c.make(dir.path);
         std::string args = c.args;
         for (std::size_t at; (at = args.find("DIR")) != std::string::npos;) args.replace(at, 3, dir.path.string());
@@ -108,7 +96,7 @@ TEST(HostileFilesRun, EachCaseEndsWithItsStatusAndMessage) {
 }
 
 TEST(HostileFilesRun, ASaveFileThatIsAFifoIsKeptAsideAndANewFileWritten) {
-    TempDir dir;
+    TempDir dir("pl-hostile");
     MakeFifo(dir.path / "Save_0.data");
     const Outcome o = RunGame(dir, "--headless --frames 2 --save Level=int:4 --data-dir " + dir.path.string());
     ASSERT_EQ(o.status, 0) << o.output;
@@ -139,7 +127,7 @@ TEST(HostileFilesRun, ASignalEndsARunBlockedOnAFifo) {
     // The report path is a FIFO nobody reads: opening it for writing waits for a reader. Once the run waits
     // there, SIGTERM must end the wait (the call is not restarted) and the run ends in order, reporting the
     // unwritten report as a failure.
-    TempDir dir;
+    TempDir dir("pl-hostile");
     const fs::path fifo = dir.path / "r.json";
     MakeFifo(fifo);
     const std::string binary = POWDERLINE_BINARY, dataDir = dir.path.string(), report = fifo.string();

@@ -14,24 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "app_test_files.h"
+
 namespace pl::app {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Dir {
-    fs::path path;
-    explicit Dir(const std::string& name) {
-        path = fs::temp_directory_path() / ("pl-lobby-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Dir() { fs::remove_all(path); }
-};
+using test::TempDir;
 
 // Runs the game headless in `dir` with `args` and the input script `script`; the report, or null.
-json RunGame(const Dir& dir, const std::string& args, const json& script) {
+json RunGame(const TempDir& dir, const std::string& args, const json& script) {
     std::ofstream(dir.path / "in.json") << script.dump();
     const std::string cmd = std::string(POWDERLINE_BINARY) + " --headless --data-dir " + (dir.path / "data").string() +
                             " --report " + (dir.path / "r.json").string() + " --input " +
@@ -99,7 +93,7 @@ const float kTapAt[] = {0.05f, 0.5f, 0.95f};
 
 TEST(ScriptedLobby, Table) {
     // A first look at the open settings screen gives the rects that the other cases tap at.
-    Dir probeDir("probe");
+    TempDir probeDir("pl-lobby-probe");
     const json probe = RunGame(probeDir, "--scene 1 --save EquippedBoardId=int:0 --frames 60",
                                json::array({Tap(5, "SettingsButton")}));
     ASSERT_TRUE(probe.is_object());
@@ -239,7 +233,7 @@ TEST(ScriptedLobby, Table) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Dir dir(c.name);
+        TempDir dir(std::string("pl-lobby-") + c.name);
         const json r = RunGame(dir, c.args, c.script);
         ASSERT_TRUE(r.is_object()) << "no report";
         c.check(r);

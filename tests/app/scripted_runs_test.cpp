@@ -12,21 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "app_test_files.h"
+
 namespace pl::app {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Dir {
-    fs::path path;
-    explicit Dir(const std::string& name) {
-        path = fs::temp_directory_path() / ("pl-scripted-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Dir() { fs::remove_all(path); }
-};
+using test::TempDir;
 
 struct GameRun {
     fs::path dir;
@@ -36,7 +30,7 @@ struct GameRun {
 };
 
 // Runs the game with `args`, an input script (when not empty) and a report in `dir`.
-GameRun RunGame(const Dir& dir, const std::string& args, const std::string& script = "") {
+GameRun RunGame(const TempDir& dir, const std::string& args, const std::string& script = "") {
     std::string cmd = std::string(POWDERLINE_BINARY) + " " + args;
     if (!script.empty()) {
         std::ofstream(dir.path / "in.json") << script;
@@ -278,7 +272,7 @@ TEST(ScriptedRuns, Table) {
     };
     for (const ScriptedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Dir dir(c.name);
+        TempDir dir(std::string("pl-scripted-") + c.name);
         std::string args = c.args;
         if (const auto at = args.find("SERVICES"); at != std::string::npos) {
             // A configured leaderboard on a loopback port nothing listens on (the runs are --offline anyway).
@@ -323,7 +317,7 @@ TEST(ScriptedRuns, BadArgumentsAreRefusedWithAClearMessage) {
         {"--input /dev/zero", "it is a device"},
         {"--input /nonexistent-script.json", "it does not exist"},
     };
-    Dir dir("args");
+    TempDir dir("pl-scripted-args");
     for (const Case& c : cases) {
         const std::string dataDir = c.args.rfind("--data-dir", 0) == 0 ? "" : " --data-dir " + dir.path.string();
         const std::string frames = c.args.rfind("--frames", 0) == 0 ? "" : " --frames 1";
@@ -335,7 +329,7 @@ TEST(ScriptedRuns, BadArgumentsAreRefusedWithAClearMessage) {
 }
 
 TEST(ScriptedRuns, FailedWritesFailTheRunWithTheReason) {
-    Dir dir("full");
+    TempDir dir("pl-scripted-full");
     const GameRun full = RunGame(dir, "--headless --frames 2 --data-dir " + dir.path.string() + " --report /dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.err.find("/dev/full"), std::string::npos) << full.err;
