@@ -17,6 +17,7 @@
 #include "platform/input/pointer.h"
 #include "platform/render/gl/gl_render_target.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/offscreen_gl_test.h"
 #include "platform/render/render_pipeline.h"
 #include "platform/render/render_settings.h"
 #include "platform/store/save_store.h"
@@ -40,27 +41,11 @@ double Luminance(double r, double g, double b) {
 }
 double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-class TextContrast : public testing::Test {
+class TextContrast : public render_test::OffscreenGlTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window_ = new app::GlWindow();
-        app::GlWindow::Config config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.hidden = true;
-        if (!window_->Open(config)) {
-            reason_ = window_->error();
-            delete window_;
-            window_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context: " << reason_;
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) return;
         AudioDevice::UseNull();
         savedWidth_ = Screen::width();
         savedHeight_ = Screen::height();
@@ -74,8 +59,6 @@ protected:
         RenderPipeline::Reset();
     }
 
-    static inline app::GlWindow* window_ = nullptr;
-    static inline std::string reason_;
     int savedWidth_ = 0, savedHeight_ = 0;
 };
 

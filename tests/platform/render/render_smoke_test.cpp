@@ -16,6 +16,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/gl_text_drawer.h"
 #include "platform/render/gl/png_file.h"
+#include "platform/render/offscreen_gl_test.h"
 #include "platform/render/outline.h"
 #include "platform/render/render_demo_scene.h"
 #include "platform/render/render_pipeline.h"
@@ -45,28 +46,11 @@ Rgb PixelAt(const RgbaImage& img, int x, int yFromBottom) {
 int Distance(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 int Brightness(const Rgb& a) { return a.r + a.g + a.b; }
 
-class GlRender : public testing::Test {
+class GlRender : public render_test::OffscreenGlTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window_ = new app::GlWindow();
-        app::GlWindow::Config config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.hidden = true;
-        if (!window_->Open(config)) {
-            reason_ = window_->error();
-            delete window_;
-            window_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
-
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context: " << reason_;
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) return;
         savedWidth_ = Screen::width();
         savedHeight_ = Screen::height();
         Screen::SetSize(kWidth, kHeight);
@@ -106,8 +90,6 @@ protected:
         return {p.x, p.y};
     }
 
-    static inline app::GlWindow* window_ = nullptr;
-    static inline std::string reason_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<GlRenderTarget> target_;
