@@ -24,22 +24,30 @@ bool Pressable(const std::string& name) {
     return std::find(all.begin(), all.end(), name) != all.end();
 }
 
+// n frames of 1/60 s.
+void Frames(Engine& engine, int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
+}
+
+// The intro of a fresh process, and a tap on it; the store and the pointer are as the caller set them.
+void StartAndTapIntro(Engine& engine) {
+    scenes::RegisterScenes(engine);
+    ASSERT_TRUE(engine.LoadSceneNow(scenes::kIntro));
+    Frames(engine, 2);
+    Pointer::Queue({PointerEvent::Type::Down, {640.f, 360.f}});
+    Frames(engine, 1);
+    Pointer::Queue({PointerEvent::Type::Up, {640.f, 360.f}});
+    Frames(engine, 40);
+}
+
 TEST(GameFlow, IntroAsksTheNameOnceThenTheLobbySendsAFirstRiderToTheShopBeforeTheRun) {
     AudioDevice::UseNull();
     SaveStore::Global().ResetForTests();
     Screen::SetSize(1280, 720);
     Pointer::Reset();
     Engine engine;
-    scenes::RegisterScenes(engine);
-    ASSERT_TRUE(engine.LoadSceneNow(scenes::kIntro));
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
-    };
-    frames(2);
-    Pointer::Queue({PointerEvent::Type::Down, {640.f, 360.f}});
-    frames(1);
-    Pointer::Queue({PointerEvent::Type::Up, {640.f, 360.f}});
-    frames(40);
+    ASSERT_NO_FATAL_FAILURE(StartAndTapIntro(engine));
+    auto frames = [&](int n) { Frames(engine, n); };
     ASSERT_EQ(engine.activeScene().buildIndex(), scenes::kIntro) << "no name yet: the name panel waits";
     ASSERT_NE(UI::FocusedInput(), nullptr);
     UI::TypeText("Kestrel");
@@ -94,16 +102,8 @@ TEST(GameFlow, TutorialIsOfferedAfterTheFirstNameAndFromTheLobby) {
         Screen::SetSize(1280, 720);
         Pointer::Reset();
         Engine engine;
-        scenes::RegisterScenes(engine);
-        ASSERT_TRUE(engine.LoadSceneNow(scenes::kIntro));
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) engine.Frame(1.f / 60.f);
-        };
-        frames(2);
-        Pointer::Queue({PointerEvent::Type::Down, {640.f, 360.f}});
-        frames(1);
-        Pointer::Queue({PointerEvent::Type::Up, {640.f, 360.f}});
-        frames(40);
+        ASSERT_NO_FATAL_FAILURE(StartAndTapIntro(engine));
+        auto frames = [&](int n) { Frames(engine, n); };
         if (!c.named) {
             UI::TypeText("Kestrel");
             ASSERT_TRUE(UI::Press("ConfirmNameButton"));
