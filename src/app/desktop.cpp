@@ -313,15 +313,17 @@ int RunRenderBenchmark(const Options& options) {
     const int count = options.frames > 0 ? options.frames : 600;
     Pointer::Queue({PointerEvent::Type::Down, {gl.width * 0.5f, gl.height * 0.5f}});
 
-    // A frame: the game's frame, the renderer's submission and the flush that sets the GL work going; the next
-    // frame's drawing waits for what is still unfinished, so frame times add up to the run. The CPU side is the
-    // main thread's CPU time for the game's frame and the submission.
+    // A frame: the game's frame and the renderer's submission, then a wait until the previous frame's GL work is
+    // done: one frame in flight, as a double-buffered swap chain paces a GPU (a frame's GL work overlaps the next
+    // frame's CPU work, never more), so frame times add up to the run and a slow frame shows as one. The CPU
+    // side is the main thread's CPU time for the game's frame and the submission.
     std::vector<double> times, cpuTimes;
     times.reserve(static_cast<std::size_t>(count));
     cpuTimes.reserve(static_cast<std::size_t>(count));
     double gameMs = 0.0, firstFrameMs = 0.0;
     Clock::time_point start = Clock::now();
     double processCpuMs = 0.0;
+    void* inFlight = nullptr;
     auto frame = [&] {
         const Clock::time_point t0 = Clock::now();
         const double cpu0 = ThreadCpuMs();
@@ -330,7 +332,9 @@ int RunRenderBenchmark(const Options& options) {
         const Clock::time_point t1 = Clock::now();
         gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
         cpuTimes.push_back(ThreadCpuMs() - cpu0);
-        GlWindow::Flush();
+        void* fence = GlWindow::Fence();
+        GlWindow::WaitFence(inFlight);
+        inFlight = fence;
         gameMs += MsBetween(t0, t1);
         times.push_back(MsBetween(t0, Clock::now()));
     };
@@ -338,7 +342,8 @@ int RunRenderBenchmark(const Options& options) {
         if (SignalledToQuit() || Application::quitRequested()) break;
         frame();
         if (i == 0) {
-            GlWindow::Finish();
+            GlWindow::WaitFence(inFlight);
+            inFlight = nullptr;
             firstFrameMs = MsBetween(processStart, Clock::now());
             const Clock::time_point waited = Clock::now();
             scenes::SoundBank::Preload();  // the music being made would count as the frames' work
@@ -346,12 +351,24 @@ int RunRenderBenchmark(const Options& options) {
             start += Clock::now() - waited;
         }
     }
-    GlWindow::Finish();
+    GlWindow::WaitFence(inFlight);
     processCpuMs += ProcessCpuMs();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const GlRenderer::Stats stats = gl.renderer->stats();
     const RendererCounts renderers = CountRenderers();
     const int ran = static_cast<int>(times.size());
+
+    // Further frames each waited for to the end before the next begins: a window's swap on a software renderer
+    // waits so (the drawing is copied to the window), so these are the frame times a player sees there.
+    std::vector<double> finished;
+    const int finishedFrames = std::min(ran, 120);
+    for (int i = 0; i < finishedFrames && !SignalledToQuit(); ++i) {
+        const Clock::time_point t0 = Clock::now();
+        session.engine().Frame(static_cast<float>(options.dt));
+        gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
+        GlWindow::Finish();
+        finished.push_back(MsBetween(t0, Clock::now()));
+    }
 
     // The passes' shares, from further frames in which every pass waits for its own GL work.
     std::array<double, GlRenderer::kPassCount> passMs{};
@@ -374,12 +391,13 @@ int RunRenderBenchmark(const Options& options) {
     const double fps = wall > 0.0 ? ran / wall : 0.0;
     const double scale = stats.sceneWidth > 0 ? static_cast<double>(stats.sceneWidth) / gl.width : 1.0;
     std::printf(
-        "render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d lights %d "
+        "render-benchmark scene %d %dx%d frames %d: meshes %d visible %d casters %d batches %d triangles %ld "
+        "shadow triangles %ld lights %d "
         "shadows %s (%d) scale %.2f; renderers live %d drawn %d culled %d; game %.2f ms/frame; %s\n",
         options.scene, gl.width, gl.height, ran, stats.meshes, stats.visible, stats.shadowCasters, stats.batches,
-        stats.lights, stats.shadows ? "on" : "off", RenderPipeline::mainLightShadowmapResolution(), scale,
-        renderers.live, renderers.drawn, renderers.culled, ran > 0 ? gameMs / ran : 0.0,
-        gl.window.description().c_str());
+        stats.triangles, stats.shadowTriangles, stats.lights, stats.shadows ? "on" : "off",
+        RenderPipeline::mainLightShadowmapResolution(), scale, renderers.live, renderers.drawn, renderers.culled,
+        ran > 0 ? gameMs / ran : 0.0, gl.window.description().c_str());
     double cpuSum = 0.0;
     for (double t : cpuTimes) cpuSum += t;
     const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end());
@@ -392,6 +410,13 @@ int RunRenderBenchmark(const Options& options) {
         worst != cpuTimes.end() ? static_cast<int>(worst - cpuTimes.begin()) : -1, firstFrameMs);
     double passTotal = 0.0;
     for (double ms : passMs) passTotal += ms;
+    double finishedSum = 0.0;
+    for (double t : finished) finishedSum += t;
+    std::sort(finished.begin(), finished.end());
+    std::printf(
+        "finished frames %d (each waited for, as a window's swap waits here): mean_ms %.2f p99_ms %.2f max_ms %.2f\n",
+        static_cast<int>(finished.size()), finished.empty() ? 0.0 : finishedSum / static_cast<double>(finished.size()),
+        Percentile(finished, 0.99), finished.empty() ? 0.0 : finished.back());
     std::printf("process cpu_ms %.2f per frame after the first (every thread: the game and the GL's rasteriser)\n",
                 ran > 1 ? processCpuMs / (ran - 1) : 0.0);
     std::printf("passes (%d frames, each pass finished):", timedFrames);

@@ -105,6 +105,20 @@ void GlWindow::Flush() { glFlush(); }
 
 void GlWindow::Finish() { glFinish(); }
 
+void* GlWindow::Fence() {
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    return fence;
+}
+
+void GlWindow::WaitFence(void* fence) {
+    if (!fence) return;
+    auto* sync = static_cast<GLsync>(fence);
+    while (glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(sync);
+}
+
 std::string GlWindow::description() const {
     if (!context_) return "no context";
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -41,6 +41,10 @@ public:
     // Hands the queued GL work to the GPU without waiting (what a swap does), and waits for all of it.
     static void Flush();
     static void Finish();
+    // A fence after the GL work queued so far (flushed, so that it starts), and a wait for one that also
+    // deletes it; null waits for nothing.
+    [[nodiscard]] static void* Fence();
+    static void WaitFence(void* fence);
     // GL_RENDERER and GL_VERSION of the context, and the SDL video driver in use.
     [[nodiscard]] std::string description() const;
 

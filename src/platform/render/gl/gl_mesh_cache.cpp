@@ -184,6 +184,8 @@ void GlMeshCache::Upload(Entry& e, const Mesh& mesh) {
         EnableInstanceAttributes();
     }
     e.indexCount = static_cast<int>(tri.size());
+    e.vertexCount = static_cast<int>(verts.size());
+    e.sharedVertexCount = static_cast<int>(shared.size());
     glBindVertexArray(0);
 }
 

@@ -39,6 +39,7 @@ public:
         unsigned vao = 0, vbo = 0, ibo = 0;
         unsigned sharedVao = 0, sharedVbo = 0, sharedIbo = 0;
         int indexCount = 0;
+        int vertexCount = 0, sharedVertexCount = 0;  // lit and shared vertex arrays
         std::uint64_t lastUsed = 0;
     };
 

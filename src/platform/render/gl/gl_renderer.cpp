@@ -191,13 +191,16 @@ void GlRenderer::Render(unsigned framebuffer, int width, int height) {
     meshes_.EndFrame();
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shared) const {
+long GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool shared) const {
+    long triangles = 0;
     for (const Batch& b : batches) {
+        triangles += static_cast<long>(b.entry->indexCount / 3) * static_cast<long>(b.count);
         GlMeshCache::BindInstances(*b.entry, shared, instanceBuffer_, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.entry->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
     }
     glBindVertexArray(0);
+    return triangles;
 }
 
 void GlRenderer::DrawView(const Camera& camera, unsigned framebuffer, int width, int height) {
@@ -393,7 +396,7 @@ void GlRenderer::ShadowPass(const View& v) {
     glPolygonOffset(1.f, 2.f);
     depth_.Use();
     glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(v.shadow.viewProjection));
-    DrawBatches(casters_, true);
+    stats_.shadowTriangles = DrawBatches(casters_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -464,7 +467,7 @@ void GlRenderer::OpaquePass(const View& v) {
         glUniform3f(lit.Uniform("uFogParams"), RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                     RenderSettings::fogEndDistance);
     }
-    DrawBatches(opaque_);
+    stats_.triangles += DrawBatches(opaque_);
 }
 
 void GlRenderer::OutlinePass(const View& v) {
@@ -474,7 +477,7 @@ void GlRenderer::OutlinePass(const View& v) {
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     if (!Lit(v)) return;
-    DrawBatches(outlined_);  // the lit program is still bound
+    stats_.triangles += DrawBatches(outlined_);  // the lit program is still bound
     if (!hulls_.empty()) {
         hull_.Use();
         glUniformMatrix4fv(hull_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
@@ -482,7 +485,7 @@ void GlRenderer::OutlinePass(const View& v) {
         glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
         glStencilMask(0x00);
         glCullFace(GL_FRONT);
-        DrawBatches(hulls_, true);
+        stats_.triangles += DrawBatches(hulls_, true);
         glCullFace(GL_BACK);
         glStencilMask(0xFF);
     }
@@ -516,7 +519,7 @@ void GlRenderer::BlendedPass(const View& v) {
     GlProgram* lit = Lit(v);
     if (blended_.empty() || !lit) return;
     lit->Use();  // its uniforms are the opaque pass's
-    DrawBatches(blended_);
+    stats_.triangles += DrawBatches(blended_);
 }
 
 void GlRenderer::ParticlePass(const View& v) {

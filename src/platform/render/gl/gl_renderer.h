@@ -59,11 +59,13 @@ public:
     [[nodiscard]] static const char* PassName(Pass pass);
 
     struct Stats {
-        int meshes = 0;         // renderers gathered
-        int visible = 0;        // drawn after culling
-        int shadowCasters = 0;  // drawn into the shadow map
-        int batches = 0;        // instanced mesh draws of the view (opaque, outlines, blended)
-        int lights = 0;         // point and spot lights drawn
+        int meshes = 0;            // renderers gathered
+        int visible = 0;           // drawn after culling
+        int shadowCasters = 0;     // drawn into the shadow map
+        int batches = 0;           // instanced mesh draws of the view (opaque, outlines, blended)
+        int lights = 0;            // point and spot lights drawn
+        long triangles = 0;        // triangles drawn by the view's mesh batches (instances included)
+        long shadowTriangles = 0;  // triangles drawn into the shadow map (0 when the map was kept)
         bool shadows = false;
         bool shadowMapKept = false;               // the casters and the light stood still: last frame's map was used
         int sceneWidth = 0, sceneHeight = 0;      // the 3D view's resolution
@@ -130,7 +132,8 @@ private:
     template <class F>
     void Timed(Pass pass, F&& run);
     // `shared`: draw each mesh's shared (position-only) vertex array.
-    void DrawBatches(const std::vector<Batch>& batches, bool shared = false) const;
+    // Returns the triangles drawn.
+    long DrawBatches(const std::vector<Batch>& batches, bool shared = false) const;
     void EnsureShadowMap(int resolution);
     // The lit program for the view's shadows, fog and lights, built the first time it is needed; null (logged
     // once) when it does not build.
