@@ -10,6 +10,7 @@
 #include "platform/core/event.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "progression/click.h"
 #include "progression/shop_manager.h"
@@ -62,7 +63,8 @@ void BuildRoom(Scene& s) {
     for (int i = 0; i < 28; ++i)
         planks.push_back({MeshBuilder::Box({1.f, 0.2f, 16.f}, i % 2 ? kFloorA : kFloorB),
                           PartAt({-13.5f + static_cast<float>(i), -0.1f, -1.f})});
-    kit::MeshObject(s, "ShopFloor", Assemble(planks), Vector3(0.f));
+    // Nothing lies below the floor for it to shade.
+    kit::MeshObject(s, "ShopFloor", Assemble(planks), Vector3(0.f)).GetComponent<MeshRenderer>()->castShadows = false;
 
     std::vector<std::pair<MeshPtr, Matrix4>> wall;
     wall.push_back({MeshBuilder::Box({28.f, 10.f, 0.3f}, kWall), PartAt({0.f, 5.f, 0.f})});
@@ -225,6 +227,8 @@ void BuildShopScene(Scene& s) {
     sun.shadows = true;
     GameObject& cam = kit::MainCamera(s, {0.f, 2.5f, -7.f}, {7.f, 0.f, 0.f}, {0.16f, 0.11f, 0.08f, 1.f});
     cam.GetComponent<Camera>()->fieldOfView = 50.f;
+    // The floor and the back wall fill the whole view: no sky to draw behind them.
+    cam.GetComponent<Camera>()->clearFlags = Camera::ClearFlags::DepthOnly;
 
     const std::vector<BoardRow> table = LoadBoardTable();
     BuildRoom(s);

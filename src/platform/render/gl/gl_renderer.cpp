@@ -56,6 +56,36 @@ int FogVariant() {
     return 0;
 }
 
+// The sky's colour at and below the horizon: the fog's, or without fog a lighter clear colour.
+Vector3 SkyHorizon(const Camera& camera) {
+    const Vector3 zenith = Rgb(camera.clearColor);
+    return RenderSettings::fog ? Rgb(RenderSettings::fogColor) : glm::mix(zenith, Vector3(1.f), 0.25f);
+}
+
+// How many rows, counted from the top of a view `height` pixels high, hold a pixel whose ray rises above the
+// sky gradient's lower end (elevation sin -0.02, under which the sky shader gives the horizon colour): 0 when
+// none does. Rays are sampled on a grid over the screen, with a margin in elevation and one grid step of
+// rows, so that the count errs on the side of more rows (the gradient drawn where it is the horizon colour).
+int SkyRows(const Matrix4& inverseViewProj, const Vector3& eye, int height) {
+    constexpr int kRows = 48, kColumns = 9;
+    constexpr float kThreshold = -0.02f - 0.01f;
+    for (int r = 0; r <= kRows; ++r) {
+        const float y = -1.f + 2.f * static_cast<float>(r) / kRows;  // bottom first
+        for (int c = 0; c < kColumns; ++c) {
+            const float x = -1.f + 2.f * static_cast<float>(c) / (kColumns - 1);
+            const Vector4 far = inverseViewProj * Vector4(x, y, 1.f, 1.f);
+            const Vector3 dir = Vector3(far) / far.w - eye;
+            const float len = glm::length(dir);
+            if (!(len > 0.f) || dir.y > kThreshold * len) {
+                const float from = std::max(-1.f, y - 2.f / kRows);  // one step lower
+                return std::clamp(static_cast<int>(std::ceil((1.f - from) * 0.5f * static_cast<float>(height))), 0,
+                                  height);
+            }
+        }
+    }
+    return 0;
+}
+
 // Whether a light's sphere of reach meets the view volume.
 bool Reaches(const Camera::FrustumPlanes& planes, const Vector3& center, float radius) {
     for (const Plane& p : planes)
@@ -406,8 +436,11 @@ void GlRenderer::OpaquePass(const View& v) {
     glClearStencil(0);
     glStencilMask(0xFF);
     if (v.camera->clearFlags == Camera::ClearFlags::SolidColor) {
-        // The sky covers every pixel that no mesh covers, so the colour needs no clearing.
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // The sky's colour below the horizon: the sky pass draws its gradient only over the rows that look
+        // above it (see SkyRows).
+        const Vector3 horizon = SkyHorizon(*v.camera);
+        glClearColor(horizon.x, horizon.y, horizon.z, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -494,12 +527,16 @@ void GlRenderer::OutlinePass(const View& v) {
 
 void GlRenderer::SkyPass(const View& v) {
     if (v.camera->clearFlags != Camera::ClearFlags::SolidColor) return;
-    sky_.Use();
     const Matrix4 inv = glm::inverse(v.viewProj);
+    const int rows = SkyRows(inv, v.eye, v.sh);
+    if (rows <= 0) return;  // every pixel looks below the horizon: the clear colour is the sky there
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, v.sh - rows, v.sw, rows);
+    sky_.Use();
     glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3fv(sky_.Uniform("uCameraPos"), 1, glm::value_ptr(v.eye));
     const Vector3 zenith = Rgb(v.camera->clearColor);
-    const Vector3 horizon = RenderSettings::fog ? Rgb(RenderSettings::fogColor) : glm::mix(zenith, Vector3(1.f), 0.25f);
+    const Vector3 horizon = SkyHorizon(*v.camera);
     glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(zenith));
     glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
     glDepthFunc(GL_LEQUAL);
@@ -508,6 +545,7 @@ void GlRenderer::SkyPass(const View& v) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
     glDepthFunc(GL_LESS);
 }

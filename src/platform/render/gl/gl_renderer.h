@@ -19,7 +19,8 @@
 //     planes by MeshRenderer bounds; outlined meshes mark the stencil, and their outline is an extruded shell
 //     drawn where the stencil is unmarked (hidden where other geometry is in front of it); with SolidColor
 //     clear flags the sky (a gradient from the clear colour overhead to the fog colour, or without fog a
-//     lighter clear colour, at the horizon) where no mesh was drawn, else black; meshes with colour alpha
+//     lighter clear colour, at the horizon) where no mesh was drawn (the colour is cleared to the horizon's, and the
+//     gradient drawn only over the rows that look above the horizon), else black; meshes with colour alpha
 //     below 1, blended back to front; world particles as camera-facing soft sprites; world-space canvases.
 //     The enabled camera of the greatest depth is drawn (cameras cover the whole screen); without one the view
 //     is black.
