@@ -81,6 +81,9 @@ struct BodyRec {
     std::vector<ColliderRec*> attached;  // own collision objects that move with the body (triggers, meshes)
     btTransform frame = btTransform::getIdentity();
     bool direct = false;  // one member: its shape is the body's shape
+    // Teleported since the last sync: the broadphase still holds the old bounds (brought up to date by Sync,
+    // once however often the body was moved in between).
+    bool boundsStale = false;
     std::uint64_t stamp = 0;
     btVector3 preStepVelocity{0, 0, 0};
     [[nodiscard]] Motion motion() const;
@@ -144,7 +147,8 @@ struct WorldImpl {
     void ApplyContinuous(BodyRec& b);
     // Rebuilds the body's shape from its members (direct shape or compound) and its pose from the transform.
     void Reshape(BodyRec& b);
-    // Moves the body to its transform's pose at once (teleport: no kinematic velocity).
+    // Moves the body to its transform's pose at once (teleport: no kinematic velocity). The pose reads back at
+    // once; the broadphase bounds follow at the next Sync.
     void Teleport(BodyRec& b);
     // Friction and restitution of the collider's Bullet object (its own, or its body's).
     void ApplyMaterial(ColliderRec& r);

@@ -2,6 +2,7 @@
 // collider, the body settings, and bringing moved transforms over to Bullet before a step or a query.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -412,7 +413,7 @@ void WorldImpl::Teleport(BodyRec& b) {
     const btTransform pose = ToBt(t.position(), t.rotation()) * b.frame;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    if (b.body->isInWorld()) world.updateSingleAabb(b.body.get());
+    b.boundsStale = true;
     b.body->activate(true);
     RecordStamps(b);
 }
@@ -460,8 +461,13 @@ void WorldImpl::Sync() {
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         const Transform& t = b.rb->transform();
+        // The transform's world pose, read only when something on the body moved.
+        std::optional<btTransform> tr;
+        const auto pose = [&]() -> const btTransform& {
+            if (!tr) tr = ToBt(t.position(), t.rotation());
+            return *tr;
+        };
         const std::uint64_t stamp = t.hierarchyStamp();
-        const btTransform tr = ToBt(t.position(), t.rotation());
         bool moved = false;
         if (stamp != b.stamp) {
             b.stamp = stamp;
@@ -478,7 +484,7 @@ void WorldImpl::Sync() {
                 continue;
             }
             if (&m->collider->gameObject() == &b.rb->gameObject()) continue;  // fixed on the body's object
-            const btTransform rel = tr.inverse() * ColliderPose(*m);
+            const btTransform rel = pose().inverse() * ColliderPose(*m);
             if (b.direct) {
                 if (!SameTransform(rel, b.frame)) {
                     b.frame = rel;
@@ -493,10 +499,10 @@ void WorldImpl::Sync() {
             shapeMoved = true;
         }
         if (moved) {
-            const btTransform pose = tr * b.frame;
-            b.body->setWorldTransform(pose);
+            const btTransform bodyPose = pose() * b.frame;
+            b.body->setWorldTransform(bodyPose);
             if (b.motion() == Motion::Dynamic) {
-                b.body->setInterpolationWorldTransform(pose);
+                b.body->setInterpolationWorldTransform(bodyPose);
                 b.body->activate(true);
             }
         }
@@ -505,7 +511,8 @@ void WorldImpl::Sync() {
             ApplyMass(b);
             b.body->activate(true);
         }
-        if (moved || shapeMoved) world.updateSingleAabb(b.body.get());
+        if ((moved || shapeMoved || b.boundsStale) && b.body->isInWorld()) world.updateSingleAabb(b.body.get());
+        b.boundsStale = false;
     }
     for (ColliderRec* r : rebuild) {
         Unplace(*r);

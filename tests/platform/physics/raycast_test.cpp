@@ -155,5 +155,35 @@ TEST(PhysicsRaycast, FollowsCollidersThatMoveOrChange) {
     EXPECT_EQ(nameAt({10.f, 10.f, 0.f}), "");
 }
 
+TEST(PhysicsRaycast, SeesBodiesWhereTheirLastTeleportPutThem) {
+    // Bodies moved several times between two steps, as tweens on them do each frame: a ray cast in between
+    // finds each where its last move put it, and nothing where it was before.
+    Engine engine;
+    engine.RegisterScene(0, "Teleports", [](Scene& s) {
+        Ball(s, "Dynamic", {0.f, 0.f, 0.f}, 0.5f).GetComponent<Rigidbody>()->SetUseGravity(false);
+        Ball(s, "Kinematic", {0.f, 0.f, 5.f}, 0.5f).GetComponent<Rigidbody>()->SetKinematic(true);
+    });
+    engine.LoadSceneNow(0);
+    RunFrames(engine, 1);
+    Scene& scene = engine.activeScene();
+    const auto nameAt = [](float x, float z) -> std::string {
+        const auto hit = Physics::Raycast({x, 10.f, z}, kDown, kInf, {});
+        return hit ? hit->gameObject->name : "";
+    };
+    for (const char* name : {"Dynamic", "Kinematic"}) {
+        SCOPED_TRACE(name);
+        auto& rb = *scene.FindAny(name)->GetComponent<Rigidbody>();
+        const float z = rb.position().z;
+        ASSERT_EQ(nameAt(0.f, z), name);
+        for (const float x : {3.f, 7.f, 40.f}) rb.SetPosition({x, 0.f, z});
+        EXPECT_EQ(nameAt(40.f, z), name);
+        EXPECT_EQ(nameAt(0.f, z), "");
+        EXPECT_EQ(nameAt(7.f, z), "");
+        rb.SetPosition({-20.f, 0.f, z});
+        EXPECT_EQ(nameAt(-20.f, z), name);
+        EXPECT_EQ(nameAt(40.f, z), "");
+    }
+}
+
 }  // namespace
 }  // namespace pl
