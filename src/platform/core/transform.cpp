@@ -16,6 +16,8 @@ Transform* Transform::parent() const {
 
 void Transform::Touch() { stamp_ = ++changeCounter; }
 
+std::uint64_t Transform::latestStamp() { return changeCounter; }
+
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     Touch();

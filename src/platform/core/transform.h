@@ -53,6 +53,8 @@ public:
 
     // The newest change stamp of this transform and its ancestors.
     [[nodiscard]] std::uint64_t hierarchyStamp() const;
+    // The newest change stamp of any transform: while it stays the same, no transform anywhere has changed.
+    [[nodiscard]] static std::uint64_t latestStamp();
 
 private:
     void Touch();

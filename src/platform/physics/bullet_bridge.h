@@ -197,6 +197,10 @@ struct WorldImpl {
     std::vector<ContactEntry> entries;     // scratch
     std::vector<BodyRec*> pullOrder;       // scratch
     float dampingDt = 0.f;                 // the step length the bodies' damping was computed for
+    // Transform::latestStamp() at the last sync, and whether a body was teleported since: with neither
+    // changed, a sync has nothing to bring over.
+    std::uint64_t syncedStamp = 0;
+    bool boundsPending = false;
     bool stepping = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -414,6 +414,7 @@ void WorldImpl::Teleport(BodyRec& b) {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.boundsStale = true;
+    boundsPending = true;
     b.body->activate(true);
     RecordStamps(b);
 }
@@ -439,6 +440,10 @@ void WorldImpl::MigrateStrays() {
 
 void WorldImpl::Sync() {
     MigrateStrays();
+    const std::uint64_t latest = Transform::latestStamp();
+    if (latest == syncedStamp && !boundsPending) return;
+    syncedStamp = latest;
+    boundsPending = false;
     bool staticMoved = false;
     std::vector<ColliderRec*> rebuild;
     for (auto& rp : colliders) {
