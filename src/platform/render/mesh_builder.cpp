@@ -110,10 +110,24 @@ MeshPtr MeshBuilder::Cone(float radius, float height, int segments, const Color&
     return f.Finish("Cone");
 }
 
+MeshPtr MeshBuilder::Disc(float radius, int segments, const Color& color) {
+    segments = std::max(segments, 3);
+    Faces f{color, {}, {}, {}};
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = kTwoPi * i / segments, a1 = kTwoPi * (i + 1) / segments;
+        f.Tri(Vector3{0.f}, Ring(radius, a0, 0.f), Ring(radius, a1, 0.f), Vec3::up);
+    }
+    return f.Finish("Disc");
+}
+
 MeshPtr MeshBuilder::Sphere(float radius, int rings, int segments, const Color& color) {
     rings = std::max(rings, 2);
     segments = std::max(segments, 3);
     auto point = [&](int ring, int seg) {
+        // The poles exactly on the axis: cos(+-pi/2) in floats is not 0, and the faces meeting there would
+        // not come out degenerate (each a sliver drawn for nothing).
+        if (ring == 0) return Vector3{0.f, -radius, 0.f};
+        if (ring == rings) return Vector3{0.f, radius, 0.f};
         const float lat = -kTwoPi * 0.25f + kTwoPi * 0.5f * ring / rings;
         const float lon = kTwoPi * seg / segments;
         return Vector3{radius * std::cos(lat) * std::cos(lon), radius * std::sin(lat),

@@ -27,6 +27,9 @@ public:
     // Upright cone (axis y): base of `radius` at the bottom, tip at the top, `segments` sides (min 3).
     [[nodiscard]] static MeshPtr Cone(float radius, float height, int segments = 8,
                                       const Color& color = Color::white());
+    // Flat disc in the xz plane facing +y, `segments` sides (min 3), for marks lying on a surface seen from
+    // above (a cylinder's top without its side and bottom).
+    [[nodiscard]] static MeshPtr Disc(float radius, int segments = 8, const Color& color = Color::white());
     // Latitude-longitude sphere: `rings` bands (min 2) from pole to pole, `segments` around (min 3).
     [[nodiscard]] static MeshPtr Sphere(float radius, int rings = 4, int segments = 8,
                                         const Color& color = Color::white());

@@ -19,13 +19,15 @@ const Color kGold{1.f, 0.80f, 0.18f, 1.f};
 const Color kGoldRim{0.93f, 0.62f, 0.10f, 1.f};
 const Color kSpark{1.f, 0.90f, 0.45f, 1.f};
 
-// Face towards -z (the camera behind the rider), a darker rim and a raised centre.
+// Face towards -z (the camera behind the rider), a darker rim and a raised centre. A coin is small on screen:
+// ten sides and eight are round enough.
 const MeshPtr& CoinMesh() {
     static const MeshPtr m = [] {
         const Matrix4 upright = glm::mat4_cast(Euler(90.f, 0.f, 0.f));
         return MergeMeshes({
-            {MeshBuilder::Cylinder(0.6f, 0.14f, 12, kGoldRim), upright},
-            {MeshBuilder::Cylinder(0.42f, 0.2f, 10, kGold), upright},
+            {MeshBuilder::Cylinder(0.6f, 0.14f, 10, kGoldRim), upright},
+            // Turned so that a side faces straight up: the sun catches that edge.
+            {MeshBuilder::Cylinder(0.42f, 0.2f, 8, kGold), upright * glm::mat4_cast(Euler(0.f, 22.5f, 0.f))},
         });
     }();
     return m;

@@ -238,8 +238,8 @@ MeshPtr GaugeMesh() {
 MeshPtr PylonShadowMesh() {
     static const MeshPtr m = [] {
         auto mesh = std::make_shared<Mesh>("PylonShadow");
-        MeshBuilder::Append(*mesh, *MeshBuilder::Cylinder(0.9f, 0.02f, 12, kPylonShadow),
-                            At({0.f, 0.f, 0.f}, {-90.f, 0.f, 0.f}));
+        MeshBuilder::Append(*mesh, *MeshBuilder::Disc(0.9f, 12, kPylonShadow),
+                            At({0.f, 0.f, 0.01f}, {-90.f, 0.f, 0.f}));
         return mesh;
     }();
     return m;

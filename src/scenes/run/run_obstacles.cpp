@@ -170,8 +170,9 @@ const MeshPtr& RampMesh() {
 // turned back by (96.869 - slope pitch) so that it lies flat on the slope.
 const MeshPtr& ShadowMesh() {
     static const MeshPtr m =
-        MergeMeshes({{MeshBuilder::Cylinder(2.1f, 0.02f, 14, kShadow),
-                      At(Vector3(0.f), {kSlopePitch - PlatformManager::kShadowPitch, 0.f, 0.f}, {1.f, 1.f, 0.8f})}});
+        MergeMeshes({{MeshBuilder::Disc(2.1f, 14, kShadow),
+                      At(Vector3(0.f), {kSlopePitch - PlatformManager::kShadowPitch, 0.f, 0.f}, {1.f, 1.f, 0.8f}) *
+                          glm::translate(Matrix4(1.f), {0.f, 0.01f, 0.f})}});
     return m;
 }
 

@@ -3,6 +3,9 @@
 // layout places them over their slot). Every piece carries its spawn points and its coin spawner with two
 // anchors, so that they travel with it. The track spawner, its generator and the pools complete it.
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -71,24 +74,66 @@ struct Scatter {
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
 
-// Pines on both sides beyond the banks, merged into one mesh per piece.
-MeshPtr Forest(std::uint32_t seed, int perSide) {
+// A pine trunk without its top: that cap lies inside the lower cone, where nothing ever sees it (and, facing the
+// sun, it draws nothing into the shadow map either).
+MeshPtr OpenTopTrunk() {
+    const MeshPtr whole = MeshBuilder::Cylinder(0.35f, 2.f, 5, kBark);
+    std::vector<Vector3> v, n;
+    std::vector<Color> c;
+    std::vector<std::uint32_t> t;
+    for (std::size_t i = 0; i + 2 < whole->triangles().size(); i += 3) {
+        const std::uint32_t a = whole->triangles()[i];
+        if (whole->normals()[a].y > 0.99f) continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t j = whole->triangles()[i + k];
+            t.push_back(static_cast<std::uint32_t>(v.size()));
+            v.push_back(whole->vertices()[j]);
+            n.push_back(whole->normals()[j]);
+            c.push_back(whole->colors()[j]);
+        }
+    }
+    auto trunk = std::make_shared<Mesh>("Trunk");
+    trunk->SetVertices(std::move(v));
+    trunk->SetNormals(std::move(n));
+    trunk->SetColors(std::move(c));
+    trunk->SetTriangles(std::move(t));
+    return trunk;
+}
+
+// Pines on both sides beyond the banks, merged into kForestChunks meshes per side along the piece, so that the
+// stretches out of view (behind the camera, beside it) are culled.
+constexpr int kForestChunks = 4;
+
+std::vector<MeshPtr> Forest(std::uint32_t seed, int perSide) {
     Scatter r{seed};
-    std::vector<std::pair<MeshPtr, Matrix4>> trees;
-    static const MeshPtr trunk = MeshBuilder::Cylinder(0.35f, 2.f, 5, kBark);
+    std::vector<std::vector<std::pair<MeshPtr, Matrix4>>> chunks(2 * kForestChunks);
+    static const MeshPtr trunk = OpenTopTrunk();
     static const MeshPtr low = MeshBuilder::Cone(2.4f, 3.4f, 7, kPineDark);
     static const MeshPtr high = MeshBuilder::Cone(1.7f, 3.f, 7, kPine);
-    for (const float side : {-1.f, 1.f})
+    for (int s = 0; s < 2; ++s) {
+        const float side = s == 0 ? -1.f : 1.f;
         for (int i = 0; i < perSide; ++i) {
             const float z = (static_cast<float>(i) + r.Range(0.1f, 0.9f)) * kPieceLength / static_cast<float>(perSide);
             const float x = side * r.Range(kTrackWidth * 0.5f + 8.f, kTrackWidth * 0.5f + 34.f);
             const float k = r.Range(0.8f, 1.5f);
             const float y = r.Range(1.f, 3.f);
+            auto& trees = chunks[static_cast<std::size_t>(s * kForestChunks + i * kForestChunks / perSide)];
             trees.push_back({trunk, At({x, y + 1.f * k, z}, Vector3(0.f), Vector3(k))});
             trees.push_back({low, At({x, y + 3.2f * k, z}, Vector3(0.f), Vector3(k))});
             trees.push_back({high, At({x, y + 5.2f * k, z}, {0.f, 30.f, 0.f}, Vector3(k))});
         }
-    return MergeMeshes(trees);
+    }
+    std::vector<MeshPtr> out;
+    for (const auto& trees : chunks)
+        if (!trees.empty()) out.push_back(MergeMeshes(trees));
+    return out;
+}
+
+void PlaceForest(Scene& s, const std::string& name, GameObject& piece, std::uint32_t seed, int perSide) {
+    int n = 0;
+    for (const MeshPtr& mesh : Forest(seed, perSide))
+        kit::MeshObject(s, name + "Forest" + std::to_string(n++), mesh, Vector3(0.f), &piece)
+            .AddComponent<OptimizeMesh>();
 }
 
 // The ridable ground of a piece: a solid box tagged "Ground" whose top is the piece's local y = 0; a tall solid
@@ -115,7 +160,7 @@ void NormalLook(Scene& s, const std::string& name, GameObject& piece, std::uint3
                         MeshBuilder::Box({6.f, 4.f, kPieceLength}, kSnowShade),
                         {side * (kTrackWidth * 0.5f + 3.f), 1.f, kPieceLength * 0.5f}, &piece);
     }
-    kit::MeshObject(s, name + "Forest", Forest(seed, 9), Vector3(0.f), &piece).AddComponent<OptimizeMesh>();
+    PlaceForest(s, name, piece, seed, 9);
 }
 
 // The glade piece's look: icy snow with pale stripes along the line, banks that rise into side walls, orange
@@ -134,7 +179,7 @@ void GladeLook(Scene& s, const std::string& name, GameObject& piece, std::uint32
         for (const float side : {-1.f, 1.f})
             marks.push_back({pole, At({side * (kTrackWidth * 0.5f - 1.f), 1.1f, 10.f + 20.f * static_cast<float>(i)})});
     kit::MeshObject(s, name + "Marks", MergeMeshes(marks), Vector3(0.f), &piece);
-    kit::MeshObject(s, name + "Forest", Forest(seed, 14), Vector3(0.f), &piece).AddComponent<OptimizeMesh>();
+    PlaceForest(s, name, piece, seed, 14);
 }
 
 // kSpawnPoints points on the piece's surface in bands across the track, three per band on staggered lanes,

@@ -44,6 +44,8 @@ TEST_P(Shapes, AreClosedOutwardFacingAndSized) {
     for (const Vector3& p : v) inside += p / static_cast<float>(v.size());
     for (std::size_t i = 0; i < t.size(); i += 3) {
         const Vector3 a = v[t[i]], b = v[t[i + 1]], d = v[t[i + 2]];
+        // No slivers: a face that covers nothing still costs its vertices and its setup when drawn.
+        EXPECT_GT(glm::length(glm::cross(b - a, d - a)), 1e-3f) << "face " << i / 3 << " is degenerate";
         const Vector3 face = glm::normalize(glm::cross(b - a, d - a));
         EXPECT_GT(glm::dot(face, (a + b + d) / 3.f - inside), 1e-4f) << "face " << i / 3 << " faces inwards";
         EXPECT_GT(glm::dot(face, m->normals()[t[i]]), 0.999f) << "flat normal of face " << i / 3;
@@ -62,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"Cylinder", [] { return MeshBuilder::Cylinder(1, 3, 8, Color::red()); }, {2, 3, 2}},
                     ShapeCase{"Cone", [] { return MeshBuilder::Cone(1, 2, 6, Color::red()); }, {2, 2, 1.7320508f}},
                     ShapeCase{"Sphere", [] { return MeshBuilder::Sphere(1, 4, 8, Color::red()); }, {2, 2, 2}},
+                    ShapeCase{"SphereOfTwoRings", [] { return MeshBuilder::Sphere(1, 2, 6, Color::red()); },
+                              {2, 2, 1.7320508f}},  // two fans meeting at the equator
                     ShapeCase{"Wedge",
                               [] {
                                   return MeshBuilder::Wedge({2, 1, 4}, Color::red());
@@ -77,6 +81,30 @@ TEST(Mesh, PlaneFacesUpAndItsBoundsFollowTheHeights) {
     const MeshPtr hills = MeshBuilder::Plane(10, 10, 2, 2, Color::white(), [](float x, float) { return x; });
     ExpectNear(hills->bounds().min(), {-5, -5, -5});
     ExpectNear(hills->bounds().max(), {5, 5, 5});
+}
+
+// A sphere's bands at the poles are fans of single triangles (the quads' other halves would be slivers); a
+// disc is one fan facing up.
+TEST(Mesh, SpherePolesAndDiscsAreFans) {
+    struct Case {
+        MeshPtr mesh;
+        std::size_t triangles;
+        Vector3 size;
+    };
+    const Case cases[] = {
+        {MeshBuilder::Sphere(1, 4, 8), 2 * 8 * (4 - 1), {2, 2, 2}},
+        {MeshBuilder::Sphere(0.5f, 3, 6), 2 * 6 * (3 - 1), {0.8660254f, 1, 0.75f}},
+        {MeshBuilder::Disc(2, 12, Color::red()), 12, {4, 0, 4}},
+        {MeshBuilder::Disc(1, 2), 3, {1.5f, 0, 1.7320508f}},  // segments raised to 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh->name + " of " + std::to_string(c.triangles));
+        EXPECT_EQ(c.mesh->triangleCount(), c.triangles);
+        ExpectNear(c.mesh->bounds().size, c.size, 1e-3f);
+    }
+    const MeshPtr disc = MeshBuilder::Disc(2, 12, Color::red());
+    for (const Vector3& n : disc->normals()) ExpectNear(n, Vec3::up);
+    EXPECT_EQ(disc->colors().front(), Color::red());
 }
 
 TEST(Mesh, BadTriangleIndicesAreDroppedWithAWarning) {
