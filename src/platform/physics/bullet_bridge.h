@@ -79,16 +79,22 @@ struct BodyRec {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRec*> members;   // the solid colliders that make the body's shape
     std::vector<ColliderRec*> attached;  // own collision objects that move with the body (triggers, meshes)
+    // Set through SetFrame, which keeps its inverse.
     btTransform frame = btTransform::getIdentity();
+    btTransform frameInverse = btTransform::getIdentity();
     bool direct = false;  // one member: its shape is the body's shape
-    // Teleported since the last sync: the broadphase still holds the old bounds (brought up to date by Sync,
-    // once however often the body was moved in between).
+    // Teleported since the last sync: the broadphase still holds the old bounds (brought up to date by the next
+    // Sync or the step, once however often the body was moved in between).
     bool boundsStale = false;
     std::uint64_t stamp = 0;
     btVector3 preStepVelocity{0, 0, 0};
     [[nodiscard]] Motion motion() const;
     // The pose the body's transform should have.
-    [[nodiscard]] btTransform TransformPose() const { return body->getWorldTransform() * frame.inverse(); }
+    [[nodiscard]] btTransform TransformPose() const { return body->getWorldTransform() * frameInverse; }
+    void SetFrame(const btTransform& f) {
+        frame = f;
+        frameInverse = f.inverse();
+    }
 };
 
 // Keeps Bullet from complaining about pairs of two non-dynamic objects that the pair filter admitted on purpose
@@ -155,7 +161,11 @@ struct WorldImpl {
     void ApplyBodyMaterial(BodyRec& b);
 
     // --- stepping and queries ------------------------------------------------------------------------------
-    void Sync();
+    // Brings moved transforms over to Bullet. Broadphase bounds are refreshed for what a query may find; the
+    // bounds of awake objects are left to the step when it comes next (Bullet refreshes them first) and those
+    // of a body without solid colliders (nothing of it can be hit or touched) always are: a moved body is
+    // awake.
+    void Sync(bool beforeStep = false);
     void Step(float dt);
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                       const RaycastOptions& options);

@@ -108,7 +108,7 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::Step(float dt) {
     if (!(dt > 0.f) || stepping) return;
-    Sync();
+    Sync(true);
     if (dt != dampingDt) {
         dampingDt = dt;
         for (auto& b : bodies) ApplyDamping(*b);

@@ -364,11 +364,11 @@ void WorldImpl::Reshape(BodyRec& b) {
     btCollisionShape* shape = b.compound.get();
     if (b.direct) {
         ColliderRec& m = *b.members.front();
-        b.frame = toLocal * ColliderPose(m);
+        b.SetFrame(toLocal * ColliderPose(m));
         m.local = btTransform::getIdentity();
         shape = m.shape.get();
     } else {
-        b.frame = btTransform::getIdentity();
+        b.SetFrame(btTransform::getIdentity());
         for (ColliderRec* m : b.members) {
             m->local = toLocal * ColliderPose(*m);
             b.compound->addChildShape(m->local, m->shape.get());
@@ -438,7 +438,7 @@ void WorldImpl::MigrateStrays() {
     for (Collider* c : strayColliders) c->gameObject().scene().Extension<PhysicsWorld>().impl_->Register(*c);
 }
 
-void WorldImpl::Sync() {
+void WorldImpl::Sync(bool beforeStep) {
     MigrateStrays();
     const std::uint64_t latest = Transform::latestStamp();
     if (latest == syncedStamp && !boundsPending) return;
@@ -461,7 +461,7 @@ void WorldImpl::Sync() {
         const btTransform pose = ColliderPose(r);
         r.object->setWorldTransform(pose);
         if (!r.body) r.object->setInterpolationWorldTransform(pose);
-        world.updateSingleAabb(r.object.get());
+        if (!beforeStep || !r.object->isActive()) world.updateSingleAabb(r.object.get());
     }
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
@@ -492,7 +492,7 @@ void WorldImpl::Sync() {
             const btTransform rel = pose().inverse() * ColliderPose(*m);
             if (b.direct) {
                 if (!SameTransform(rel, b.frame)) {
-                    b.frame = rel;
+                    b.SetFrame(rel);
                     moved = true;
                 }
                 continue;
@@ -516,7 +516,9 @@ void WorldImpl::Sync() {
             ApplyMass(b);
             b.body->activate(true);
         }
-        if ((moved || shapeMoved || b.boundsStale) && b.body->isInWorld()) world.updateSingleAabb(b.body.get());
+        if ((moved || shapeMoved || b.boundsStale) && b.body->isInWorld() && !b.members.empty() &&
+            !(beforeStep && b.body->isActive()))
+            world.updateSingleAabb(b.body.get());
         b.boundsStale = false;
     }
     for (ColliderRec* r : rebuild) {

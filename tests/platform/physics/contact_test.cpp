@@ -222,6 +222,15 @@ const TriggerCase kTriggerCases[] = {
          zone.AddComponent<Rigidbody>();
      },
      nullptr, 1},
+    {"TriggerOnKinematicBodyMovedOverStaticBox",
+     [](Scene& s) {
+         Box(s, "Visitor", {0.f, 0.f, 0.f}, {2.f, 2.f, 2.f});
+         Box(s, "Zone", {-6.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, true).AddComponent<Rigidbody>().SetKinematic(true);
+     },
+     [](Scene& s, int frame) {
+         s.FindAny("Zone")->transform().SetPosition({-6.f + 0.1f * frame, 0.f, 0.f});
+     },
+     1},
     {"StaticTriggerOverlappingStaticBoxReportsNothing",
      [](Scene& s) {
          StaticZone(s);
