@@ -204,12 +204,12 @@ GlTextDrawer::Caret GlTextDrawer::Layout(const std::vector<TextRun>& runs, const
                     if (run.strikethrough) {
                         const float y = snap(baseline + size * 0.3f);
                         out->AddRect({x0, y - thick * 0.5f}, {x1, y + thick * 0.5f}, white, white, c,
-                                     GlQuadBatch::Shape::Plain, 0.f, style.z);
+                                     GlQuadBatch::Shape::Flat, 0.f, style.z);
                     }
                     if (run.underline) {
                         const float y = snap(baseline - size * 0.11f);
                         out->AddRect({x0, y - thick * 0.5f}, {x1, y + thick * 0.5f}, white, white, c,
-                                     GlQuadBatch::Shape::Plain, 0.f, style.z);
+                                     GlQuadBatch::Shape::Flat, 0.f, style.z);
                     }
                 }
             }

@@ -41,6 +41,7 @@ std::string Lower(std::string s) {
 GlUIRenderer::Sprite GlUIRenderer::SpriteOf(const std::string& name) {
     const std::string n = Lower(name);
     Sprite s;
+    s.shape = static_cast<int>(GlQuadBatch::Shape::Flat);
     if (n.empty() || n == "rect" || n == "square") return s;
     if (n == "circle" || n == "knob" || n == "disc" || n == "dot") {
         s.shape = static_cast<int>(GlQuadBatch::Shape::Rounded);
@@ -63,6 +64,7 @@ GlUIRenderer::Sprite GlUIRenderer::SpriteOf(const std::string& name) {
 
 void GlUIRenderer::DrawElement(const UIElement& e, const Context& ctx) {
     const GameObject& go = e.gameObject();
+    batch_.Split();
     if (const auto* image = dynamic_cast<const Image*>(&e)) {
         Color c = image->color;
         if (Dimmed(go)) c = c * kDisabledTint;
@@ -90,13 +92,19 @@ void GlUIRenderer::DrawElement(const UIElement& e, const Context& ctx) {
             text_.Draw({run}, r, style, batch_);
             return;
         }
+        if (sprite.shape == static_cast<int>(GlQuadBatch::Shape::Flat)) {
+            batch_.AddRect(lo, hi, shapeLo, shapeHi, white, white, c, GlQuadBatch::Shape::Flat, 0.f);
+            return;
+        }
         float radius = 0.f;
         if (sprite.circle)
             radius = std::min(r.width, r.height) * 0.5f;
         else
             radius = std::min(sprite.radius * ctx.scale, std::min(r.width, r.height) * 0.5f);
-        batch_.AddRect(lo, hi, shapeLo, shapeHi, white, white, c, static_cast<GlQuadBatch::Shape>(sprite.shape),
-                       radius);
+        if (ctx.snap)  // screen pixels
+            batch_.AddRoundedRectInPixels(lo, hi, shapeLo, shapeHi, c, radius);
+        else
+            batch_.AddRect(lo, hi, shapeLo, shapeHi, white, white, c, GlQuadBatch::Shape::Rounded, radius);
         return;
     }
     if (const auto* text = dynamic_cast<const Text*>(&e)) {
@@ -159,8 +167,9 @@ void GlUIRenderer::DrawOverlay(const Context& ctx, const std::vector<const Parti
         const GlTextDrawer::Caret caret =
             text_.Measure(t && t->isActiveAndEnabled() ? t->Runs() : std::vector<TextRun>{}, rect, style);
         const float w = std::max(2.f * ctx.scale, 1.f / ctx.pixelsPerUnit);
+        batch_.Split();
         batch_.AddRect({caret.pen.x, caret.pen.y - caret.descent}, {caret.pen.x + w, caret.pen.y + caret.ascent}, white,
-                       white, c.WithAlpha(std::max(c.a, 0.5f)));
+                       white, c.WithAlpha(std::max(c.a, 0.5f)), GlQuadBatch::Shape::Flat);
     }
     carets_.clear();
 }
@@ -174,7 +183,7 @@ void GlUIRenderer::DrawScreen(int width, int height, const std::vector<const Par
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width, height);
     batch_.Begin(glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f),
-                 fonts_.texture());
+                 fonts_.texture(), true);
 
     std::vector<const Canvas*> drawnRoots;
     Context ctx;
@@ -243,7 +252,7 @@ void GlUIRenderer::DrawWorld(const Camera& camera, const Matrix4& viewProjection
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 begun = true;
             }
-            batch_.Begin(viewProjection * model, fonts_.texture());
+            batch_.Begin(viewProjection * model, fonts_.texture(), true);
         }
         DrawElement(*e, ctx);
     }
