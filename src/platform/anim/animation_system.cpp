@@ -90,15 +90,17 @@ void AnimationSystem::AdvanceTweens(float dt, float unscaledDt) {
     const std::size_t n = tweens_.size();  // tweens created during the advance start next frame
     std::vector<double> steps(n, -1.0);
     // Phase 1: delays, and every start value before anything is written this frame.
+    // Tweens stay in the list until the sweep at the end, so plain pointers to the first n stay valid (the
+    // list may grow meanwhile and move its storage, not the tweens).
     for (std::size_t i = 0; i < n; ++i) {
-        const std::shared_ptr<TweenCore> t = tweens_[i];
+        TweenCore* t = tweens_[i].get();
         steps[i] = t->Prepare(t->unscaled ? unscaledDt : dt);
         if (steps[i] >= 0.0) t->Begin();
     }
     // Phase 2: writes in creation order; completions call back at once.
     for (std::size_t i = 0; i < n; ++i) {
         if (steps[i] < 0.0) continue;
-        const std::shared_ptr<TweenCore> t = tweens_[i];
+        TweenCore* t = tweens_[i].get();
         if (!t->Apply(steps[i])) continue;
         if (t->onComplete) {
             auto call = std::move(t->onComplete);
