@@ -453,8 +453,6 @@ void GlRenderer::OpaquePass(const View& v) {
     GlProgram& lit = *program;
     lit.Use();
     glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
-    glUniform3fv(lit.Uniform("uCameraPos"), 1, glm::value_ptr(v.eye));
-    glUniform3fv(lit.Uniform("uCameraForward"), 1, glm::value_ptr(v.forward));
     const Vector3 ambient = Rgb(RenderSettings::ambientLight), sunRgb = Rgb(v.sunColor), toSun = -v.sunDir;
     glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
     glUniform3fv(lit.Uniform("uSunColor"), 1, glm::value_ptr(sunRgb));

@@ -18,18 +18,17 @@ namespace pl::gl_shaders {
 // (every face its own vertices, as the game's meshes are) that equals per-pixel lighting. The shadow term, the
 // fog and the point and spot lights (up to kMaxLights, their count a uniform) are per pixel; without LIGHTS the
 // world position and normal are not passed on, which keeps the software rasteriser's work per pixel down. Fog
-// and the shadow fade go by view depth.
+// and the shadow fade go by view depth, which a perspective view's clip w is: the fragment stage takes it
+// from gl_FragCoord.w rather than from an output of its own (each output costs the rasteriser's triangle
+// setup on the main thread).
 const char* const kLitVertex =
     "layout(location = 0) in vec3 aPosition;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec4 aColor;\n" PL_INSTANCE_INPUTS R"(
 uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uCameraForward;
 uniform vec3 uToSun;
 out vec4 vAlbedo;
 out float vSun;
-out float vDepth;
 #if LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
@@ -44,7 +43,6 @@ void main() {
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vAlbedo = aColor * iColor;
     vSun = max(dot(n, uToSun), 0.0);
-    vDepth = dot(world - uCameraPos, uCameraForward);
 #if LIGHTS
     vWorld = world;
     vNormal = n;
@@ -60,7 +58,6 @@ void main() {
 const char* const kLitFragment = R"(
 in vec4 vAlbedo;
 in float vSun;
-in float vDepth;
 uniform vec3 uAmbient;
 uniform vec3 uSunColor;
 #if LIGHTS
@@ -83,11 +80,12 @@ uniform vec3 uFogParams;  // density, start, end
 #endif
 out vec4 fragColor;
 void main() {
+    float depth = 1.0 / gl_FragCoord.w;  // view depth (the camera's projection is a perspective one)
     float sun = vSun;
 #if SHADOWS
     // Outside the map the border (depth 1) reads as lit; the last tenth of the distance fades out.
     float s = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
-    float fade = clamp((uShadowDistance - vDepth) * (10.0 / uShadowDistance), 0.0, 1.0);
+    float fade = clamp((uShadowDistance - depth) * (10.0 / uShadowDistance), 0.0, 1.0);
     sun *= mix(1.0, s, fade);
 #endif
     vec3 light = uAmbient + uSunColor * sun;
@@ -111,11 +109,11 @@ void main() {
 #endif
     vec3 c = vAlbedo.rgb * light;
 #if FOG == 1
-    float f = (vDepth - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4);
+    float f = (depth - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4);
 #elif FOG == 2
-    float f = 1.0 - exp(-uFogParams.x * max(vDepth, 0.0));
+    float f = 1.0 - exp(-uFogParams.x * max(depth, 0.0));
 #elif FOG == 3
-    float x = uFogParams.x * max(vDepth, 0.0);
+    float x = uFogParams.x * max(depth, 0.0);
     float f = 1.0 - exp(-x * x);
 #endif
 #if FOG
