@@ -33,6 +33,26 @@ const MeshPtr& CoinMesh() {
     return m;
 }
 
+// The coin beyond kFarCoinDistance, a few pixels across there: six sides, and the raised centre a disc on each
+// face (its sliver of a side would not show). Within the near coin's bounds.
+constexpr float kFarCoinDistance = 120.f;
+
+const MeshPtr& FarCoinMesh() {
+    static const MeshPtr m = [] {
+        const Matrix4 upright = glm::mat4_cast(Euler(90.f, 0.f, 0.f));
+        const Matrix4 front = upright * glm::translate(Matrix4(1.f), {0.f, 0.1f, 0.f});
+        const Matrix4 back =
+            upright * glm::translate(Matrix4(1.f), {0.f, -0.1f, 0.f}) * glm::mat4_cast(Euler(180.f, 0.f, 0.f));
+        const MeshPtr centre = MeshBuilder::Disc(0.42f, 6, kGold);
+        return MergeMeshes({
+            {MeshBuilder::Cylinder(0.6f, 0.14f, 6, kGoldRim), upright},  // a side faces straight up
+            {centre, front},
+            {centre, back},
+        });
+    }();
+    return m;
+}
+
 }  // namespace
 
 Template CoinTemplate() {
@@ -46,6 +66,8 @@ Template CoinTemplate() {
                         trigger.SetTrigger(true);
                         coin.AddComponent<MeshFilter>().sharedMesh = CoinMesh();
                         MeshRenderer& rend = coin.AddComponent<MeshRenderer>();
+                        rend.farMesh = FarCoinMesh();
+                        rend.farDistance = kFarCoinDistance;
                         coin.AddComponent<DisableWhenNotVisible>();
 
                         GameObject& part = s.CreateObject("part", &coin);

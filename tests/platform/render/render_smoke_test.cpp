@@ -1,6 +1,6 @@
 // The GL renderer drawn offscreen (SDL's offscreen video driver, EGL; llvmpipe on machines without a GPU):
-// the frame reaches a PNG and back, and the sky, the slope, the rider, shadows, outlines, the render scale and
-// UI text show where they should.
+// the frame reaches a PNG and back, and the sky, the slope, the rider, shadows, outlines, far meshes, the
+// render scale and UI text show where they should.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -280,6 +280,39 @@ TEST_F(GlRender, AnOutlineSurroundsTheOutlinedObjectOnly) {
     // The object itself keeps its colour inside the outline.
     const Vector2 c = ScreenOf(objects.rider->transform().position());
     EXPECT_GT(PixelAt(img, static_cast<int>(c.x), static_cast<int>(c.y)).r, 200);
+}
+
+// A renderer's far mesh is drawn instead of its own beyond its distance from the camera, and only there.
+TEST_F(GlRender, TheFarMeshIsDrawnBeyondItsDistanceOnly) {
+    DemoObjects objects;
+    Start([&](Scene& s) { objects = BuildDemoScene(s, DemoScene{}); });
+    MeshRenderer& r = *objects.rider->GetComponent<MeshRenderer>();
+    r.farMesh = MeshBuilder::Sphere(0.5f, 3, 6, Color::green());  // 24 faces against the box's 12
+    const float distance = glm::length(r.bounds().center - Camera::main()->transform().position());
+    const Vector2 c = ScreenOf(objects.rider->transform().position());
+    struct Case {
+        const char* what;
+        float farDistance;
+        bool far;
+    };
+    const Case cases[] = {{"no far distance", 0.f, false},
+                          {"nearer than the far distance", distance + 1.f, false},
+                          {"beyond the far distance", distance - 1.f, true}};
+    long nearTriangles = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        r.farDistance = k.farDistance;
+        const RgbaImage img = Draw();
+        const Rgb p = PixelAt(img, static_cast<int>(c.x), static_cast<int>(c.y));
+        if (!k.far) {
+            EXPECT_GT(p.r, 200);
+            nearTriangles = renderer_->stats().triangles;
+        } else {
+            EXPECT_GT(p.g, 100);
+            EXPECT_LT(p.r, 60);
+            EXPECT_EQ(renderer_->stats().triangles, nearTriangles + 12);
+        }
+    }
 }
 
 TEST_F(GlRender, RenderScaleDrawsTheViewSmallerAndFillsTheTarget) {

@@ -304,7 +304,9 @@ void GlRenderer::CullPass(View& v) {
         const RenderList::MeshItem& it = items[i];
         const bool caster = v.shadows && it.renderer->castShadows && Camera::TestPlanesAABB(lightPlanes, it.bounds);
         if (!visible_[i] && !caster) continue;
-        const GlMeshCache::Entry* entry = meshes_.Get(it.mesh);
+        const MeshRenderer& r = *it.renderer;
+        const bool far = r.farMesh && r.farDistance > 0.f && glm::length(it.bounds.center - v.eye) > r.farDistance;
+        const GlMeshCache::Entry* entry = meshes_.Get(far ? r.farMesh : it.mesh);
         if (!entry) continue;
         if (visible_[i]) {
             if (it.renderer->color.a < 1.f)
