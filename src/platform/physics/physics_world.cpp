@@ -108,7 +108,8 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::Step(float dt) {
     if (!(dt > 0.f) || stepping) return;
-    Sync(true);
+    // Bullet skips a step too short to tell from zero, and with it its refresh of the bounds.
+    Sync(!btFuzzyZero(dt));
     if (dt != dampingDt) {
         dampingDt = dt;
         for (auto& b : bodies) ApplyDamping(*b);

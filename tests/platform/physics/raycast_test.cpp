@@ -185,5 +185,21 @@ TEST(PhysicsRaycast, SeesBodiesWhereTheirLastTeleportPutThem) {
     }
 }
 
+TEST(PhysicsRaycast, SeesMovedObjectsAfterAStepTooShortToSimulate) {
+    // Bullet skips a step this short, bounds refresh included; what moved before it must still be found.
+    Engine engine;
+    engine.RegisterScene(0, "Short step", [](Scene& s) {
+        Box(s, "Zone", {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, true).AddComponent<Rigidbody>().SetKinematic(true);
+    });
+    engine.LoadSceneNow(0);
+    RunFrames(engine, 1);
+    Scene& scene = engine.activeScene();
+    scene.FindAny("Zone")->transform().SetPosition({30.f, 0.f, 0.f});
+    scene.Extension<PhysicsWorld>().FixedStep(1e-9f);
+    const auto hit = Physics::Raycast({30.f, 10.f, 0.f}, kDown, kInf, {.hitTriggers = true});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject->name, "Zone");
+}
+
 }  // namespace
 }  // namespace pl
