@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -428,6 +429,47 @@ TEST_F(GlRender, AnEllipsisRowDrawsInsideItsRectWithItsEndInFull) {
     EXPECT_GE(left, static_cast<int>(rect.x));
     EXPECT_LE(right, static_cast<int>(rect.x + rect.width)) << "the row runs past its rect";
     EXPECT_GE(right, static_cast<int>(rect.x + rect.width) - 12) << "the cut keeps the row about as wide as its rect";
+}
+
+TEST_F(GlRender, AChangedTextDrawsAsAFreshRendererDrawsIt) {
+    // Texts are laid out once and drawn again while nothing changed: after each change the kept renderer draws
+    // what a renderer that never saw the text before draws.
+    Text* text = nullptr;
+    Start([&](Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+        GameObject& label = s.CreateObject("Label", &canvas);
+        label.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {200.f, 60.f});
+        text = &label.AddComponent<Text>();
+        text->text = "Score 10";
+        text->fontSize = 30.f;
+    });
+    RectTransform* place = text->gameObject().GetComponent<RectTransform>();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"text", [&] { text->text = "Score 11"; }},
+        {"colour", [&] { text->color = Color{1.f, 0.8f, 0.1f, 1.f}; }},
+        {"place", [&] { place->anchoredPosition = {12.f, -30.f}; }},
+        {"size", [&] { text->fontSize = 24.f; }},
+        {"bold", [&] { text->bold = true; }},
+        {"alignment", [&] { text->alignment = TextAnchor::LowerRight; }},
+        {"a tag's colour", [&] { text->text = "Score <color=#ff0000>11</color>"; }},
+        {"the same text again", [&] { text->text = "Score <color=#ff0000>11</color>"; }},
+    };
+    Draw();
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        engine_->Frame(1.f / 120.f);
+        const RgbaImage kept = Draw();
+        GlRenderer fresh;
+        ASSERT_TRUE(fresh.Init());
+        fresh.Render(target_->framebuffer(), kWidth, kHeight);
+        const RgbaImage expected = target_->ReadPixels();
+        EXPECT_EQ(kept.pixels, expected.pixels);
+    }
 }
 
 TEST_F(GlRender, NoCameraGivesABlackViewUnderTheUi) {

@@ -59,6 +59,7 @@ bool GlFontAtlas::Init(const std::vector<std::filesystem::path>& regular,
 
 void GlFontAtlas::Clear() {
     glyphs_.clear();
+    ++generation_;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Zero the whole texture by rows of a cleared buffer, then the white block.

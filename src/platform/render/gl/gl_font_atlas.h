@@ -61,6 +61,10 @@ public:
     [[nodiscard]] unsigned texture() const { return texture_; }
     [[nodiscard]] Vector2 whiteUV() const { return whiteUV_; }
     [[nodiscard]] std::size_t glyphCount() const { return glyphs_.size(); }
+    // Changes whenever the atlas starts over (Init, a full atlas in BeginFrame): glyphs got before then are
+    // stale. A glyph that did not fit in this frame (overflowed) is not kept either.
+    [[nodiscard]] std::uint64_t generation() const { return generation_; }
+    [[nodiscard]] bool overflowed() const { return overflowed_; }
 
     // The default font files of this system (DejaVu Sans, regular and bold).
     [[nodiscard]] static std::vector<std::filesystem::path> DefaultRegular();
@@ -77,6 +81,7 @@ private:
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool overflowed_ = false;
+    std::uint64_t generation_ = 0;
     std::vector<std::uint8_t> scratch_;
 };
 

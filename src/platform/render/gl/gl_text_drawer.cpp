@@ -46,11 +46,51 @@ GlTextDrawer::Caret GlTextDrawer::Measure(const std::vector<TextRun>& runs, cons
 
 GlTextDrawer::Caret GlTextDrawer::Draw(const std::vector<TextRun>& runs, const Rect& rect, const Style& style,
                                        GlQuadBatch& batch) {
-    return Layout(runs, rect, style, &batch);
+    scratch_.clear();
+    const Caret caret = Layout(runs, rect, style, &scratch_);
+    Queue(scratch_, batch);
+    return caret;
+}
+
+namespace {
+
+bool SameRuns(const std::vector<TextRun>& a, const std::vector<TextRun>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].text != b[i].text || !a[i].SameStyle(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+GlTextDrawer::Caret GlTextDrawer::Draw(const void* slot, const std::vector<TextRun>& runs, const Rect& rect,
+                                       const Style& style, GlQuadBatch& batch) {
+    Kept& k = kept_[slot];
+    k.frame = frame_;
+    if (k.generation != atlas_.generation() || !(k.rect == rect) || !(k.style == style) || !SameRuns(k.runs, runs)) {
+        k.quads.clear();
+        k.caret = Layout(runs, rect, style, &k.quads);
+        k.runs = runs;
+        k.rect = rect;
+        k.style = style;
+        // A glyph that did not fit is missing from the layout: make it again once the atlas has started over.
+        k.generation = atlas_.overflowed() ? 0 : atlas_.generation();
+    }
+    Queue(k.quads, batch);
+    return k.caret;
+}
+
+void GlTextDrawer::EndFrame() {
+    std::erase_if(kept_, [this](const auto& entry) { return entry.second.frame != frame_; });
+    ++frame_;
+}
+
+void GlTextDrawer::Queue(const std::vector<Quad>& quads, GlQuadBatch& batch) {
+    for (const Quad& q : quads) batch.Add(q.corners, q.color, q.shape);
 }
 
 GlTextDrawer::Caret GlTextDrawer::Layout(const std::vector<TextRun>& runs, const Rect& rect, const Style& style,
-                                         GlQuadBatch* out) {
+                                         std::vector<Quad>* out) {
     const float ppu = std::max(style.pixelsPerUnit, 1e-4f);
     auto rasterOf = [&](float size, int& pixels, float& unit) {
         const float px = std::max(size, 0.f) * ppu;
@@ -185,7 +225,7 @@ GlTextDrawer::Caret GlTextDrawer::Layout(const std::vector<TextRun>& runs, const
                 {{hi.x + shear * (hi.y - baseline), hi.y, style.z}, {it.glyph.uvMax.x, it.glyph.uvMax.y}, {0, 0}},
                 {{lo.x + shear * (hi.y - baseline), hi.y, style.z}, {it.glyph.uvMin.x, it.glyph.uvMax.y}, {0, 0}},
             };
-            out->Add(corners, c);
+            out->push_back({{corners[0], corners[1], corners[2], corners[3]}, c, GlQuadBatch::Shape::Plain});
         }
         for (std::size_t i = line.begin; i < line.end;) {
             const std::size_t r = items[i].run;
@@ -201,16 +241,18 @@ GlTextDrawer::Caret GlTextDrawer::Layout(const std::vector<TextRun>& runs, const
                     const float x0 = left + items[i].x, x1 = left + items[last - 1].x + items[last - 1].advance;
                     const float thick = std::max(size * 0.07f, 1.f / ppu);
                     const Color c = run.color ? run.color->WithAlpha(run.color->a * style.color.a) : style.color;
-                    if (run.strikethrough) {
-                        const float y = snap(baseline + size * 0.3f);
-                        out->AddRect({x0, y - thick * 0.5f}, {x1, y + thick * 0.5f}, white, white, c,
-                                     GlQuadBatch::Shape::Flat, 0.f, style.z);
-                    }
-                    if (run.underline) {
-                        const float y = snap(baseline - size * 0.11f);
-                        out->AddRect({x0, y - thick * 0.5f}, {x1, y + thick * 0.5f}, white, white, c,
-                                     GlQuadBatch::Shape::Flat, 0.f, style.z);
-                    }
+                    // A flat bar centred on y.
+                    auto bar = [&](float y) {
+                        const float y0 = y - thick * 0.5f, y1 = y + thick * 0.5f;
+                        out->push_back({{{{x0, y0, style.z}, white, {0, 0}},
+                                         {{x1, y0, style.z}, white, {0, 0}},
+                                         {{x1, y1, style.z}, white, {0, 0}},
+                                         {{x0, y1, style.z}, white, {0, 0}}},
+                                        c,
+                                        GlQuadBatch::Shape::Flat});
+                    };
+                    if (run.strikethrough) bar(snap(baseline + size * 0.3f));
+                    if (run.underline) bar(snap(baseline - size * 0.11f));
                 }
             }
             i = j;

@@ -11,9 +11,16 @@
 // wider than the rect breaks between characters). Each line is as high as its tallest run (ascent, descent
 // and the font's line gap); the block of lines and each line within it are placed by `alignment`. Text may
 // overflow the rect; it is not clipped.
+//
+// Layouts drawn through a slot (one per text on screen, e.g. its UI element) are kept, and drawn again as they
+// are while the runs, the rect, the style and the atlas's glyphs stay the same; EndFrame drops the layouts of
+// slots not drawn since the last EndFrame.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/color.h"
+#include "platform/render/gl/gl_quad_batch.h"
 #include "platform/ui/font_metrics.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/rich_text.h"
@@ -22,7 +29,6 @@
 namespace pl {
 
 class GlFontAtlas;
-class GlQuadBatch;
 
 class GlTextDrawer {
 public:
@@ -37,6 +43,8 @@ public:
         float pixelsPerUnit = 1.f;
         bool pixelSnap = true;
         float z = 0.f;
+
+        [[nodiscard]] bool operator==(const Style&) const = default;
     };
     // Where the next character would go: the pen on the last line's baseline and that line's extent.
     struct Caret {
@@ -48,17 +56,42 @@ public:
     explicit GlTextDrawer(GlFontAtlas& atlas) : atlas_(atlas) {}
 
     Caret Draw(const std::vector<TextRun>& runs, const Rect& rect, const Style& style, GlQuadBatch& batch);
+    // Draw through `slot`'s kept layout (see above); `slot` only names the text and is never read.
+    Caret Draw(const void* slot, const std::vector<TextRun>& runs, const Rect& rect, const Style& style,
+               GlQuadBatch& batch);
     // The layout's caret without drawing (an empty run list gives the caret of an empty field).
     Caret Measure(const std::vector<TextRun>& runs, const Rect& rect, const Style& style);
+    void EndFrame();
+
+    [[nodiscard]] std::size_t keptLayouts() const { return kept_.size(); }
 
 private:
     struct Item;
     struct Line;
+    struct Quad {
+        GlQuadBatch::Corner corners[4];
+        Color color;
+        GlQuadBatch::Shape shape;
+    };
+    // A slot's layout and what it was made from.
+    struct Kept {
+        std::vector<TextRun> runs;
+        Rect rect;
+        Style style;
+        std::uint64_t generation = 0;
+        std::uint64_t frame = 0;  // drawn last in this frame
+        Caret caret;
+        std::vector<Quad> quads;
+    };
 
-    // Lays out and, with `out`, queues the quads.
-    Caret Layout(const std::vector<TextRun>& runs, const Rect& rect, const Style& style, GlQuadBatch* out);
+    // Lays out and, with `out`, lists the quads.
+    Caret Layout(const std::vector<TextRun>& runs, const Rect& rect, const Style& style, std::vector<Quad>* out);
+    static void Queue(const std::vector<Quad>& quads, GlQuadBatch& batch);
 
     GlFontAtlas& atlas_;
+    std::unordered_map<const void*, Kept> kept_;
+    std::vector<Quad> scratch_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace pl

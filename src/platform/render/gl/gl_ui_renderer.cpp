@@ -89,7 +89,7 @@ void GlUIRenderer::DrawElement(const UIElement& e, const Context& ctx) {
             style.pixelSnap = ctx.snap;
             TextRun run;
             run.text = "\xE2\x9C\x94";  // U+2714 heavy check mark
-            text_.Draw({run}, r, style, batch_);
+            text_.Draw(&e, {run}, r, style, batch_);
             return;
         }
         if (sprite.shape == static_cast<int>(GlQuadBatch::Shape::Flat)) {
@@ -121,7 +121,7 @@ void GlUIRenderer::DrawElement(const UIElement& e, const Context& ctx) {
         style.pixelsPerUnit = ctx.pixelsPerUnit;
         style.pixelSnap = ctx.snap;
         const Rect rect = e.ScreenRect();
-        text_.Draw(text->ShownRuns(rect.width, ctx.scale), rect, style, batch_);
+        text_.Draw(&e, text->ShownRuns(rect.width, ctx.scale), rect, style, batch_);
         return;
     }
     if (const auto* input = dynamic_cast<const TextInput*>(&e)) {
@@ -220,6 +220,7 @@ void GlUIRenderer::DrawScreen(int width, int height, const std::vector<const Par
         DrawOverlay(c, canvasParticles);
     }
     batch_.Flush();
+    text_.EndFrame();
 }
 
 void GlUIRenderer::DrawWorld(const Camera& camera, const Matrix4& viewProjection, int targetHeight) {
