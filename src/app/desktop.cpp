@@ -305,13 +305,31 @@ int RunScreenshot(const Options& options) {
 }
 
 int RunRenderBenchmark(const Options& options) {
+    std::vector<ScriptEvent> events;
+    if (options.input) {
+        std::string error;
+        if (!LoadInputScript(*options.input, events, error)) {
+            std::cerr << "--input: " << error << "\n";
+            return 2;
+        }
+    }
     Offscreen gl;
     if (const int code = gl.Open(options); code >= 0) return code;
     Session session(options);
     if (!session.Start(options.scene)) return 2;
     InstallQuitSignals();
     const int count = options.frames > 0 ? options.frames : 600;
-    Pointer::Queue({PointerEvent::Type::Down, {gl.width * 0.5f, gl.height * 0.5f}});
+    // Without a script the finger is held down at the centre of the screen from the start.
+    InputScript script(std::move(events), options.input ? options.input->string() : "input");
+    if (!options.input) Pointer::Queue({PointerEvent::Type::Down, {gl.width * 0.5f, gl.height * 0.5f}});
+    int scriptFrame = 0;
+    std::string scriptError;
+    // The script's events for the next frame; false ends the run (an error, or a crash event: no crash here).
+    auto applyScript = [&] {
+        const InputScript::Step step = script.Apply(scriptFrame++);
+        if (!step.error.empty()) scriptError = step.error;
+        return step.error.empty() && !step.crash;
+    };
 
     // A frame: the game's frame and the renderer's submission, then a wait until the previous frame's GL work is
     // done: one frame in flight, as a double-buffered swap chain paces a GPU (a frame's GL work overlaps the next
@@ -339,9 +357,10 @@ int RunRenderBenchmark(const Options& options) {
         times.push_back(MsBetween(t0, Clock::now()));
     };
     for (int i = 0; i < count; ++i) {
-        if (SignalledToQuit() || Application::quitRequested()) break;
+        if (SignalledToQuit() || Application::quitRequested() || !applyScript()) break;
+        if (script.paused()) continue;
         frame();
-        if (i == 0) {
+        if (times.size() == 1) {
             GlWindow::WaitFence(inFlight);
             inFlight = nullptr;
             firstFrameMs = MsBetween(processStart, Clock::now());
@@ -362,7 +381,8 @@ int RunRenderBenchmark(const Options& options) {
     // waits so (the drawing is copied to the window), so these are the frame times a player sees there.
     std::vector<double> finished;
     const int finishedFrames = std::min(ran, 120);
-    for (int i = 0; i < finishedFrames && !SignalledToQuit(); ++i) {
+    for (int i = 0; i < finishedFrames && !SignalledToQuit() && scriptError.empty() && applyScript(); ++i) {
+        if (script.paused()) continue;
         const Clock::time_point t0 = Clock::now();
         session.engine().Frame(static_cast<float>(options.dt));
         gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
@@ -374,7 +394,8 @@ int RunRenderBenchmark(const Options& options) {
     std::array<double, GlRenderer::kPassCount> passMs{};
     gl.renderer->SetPassTiming(true);
     const int timedFrames = std::min(ran, 120);
-    for (int i = 0; i < timedFrames && !SignalledToQuit(); ++i) {
+    for (int i = 0; i < timedFrames && !SignalledToQuit() && scriptError.empty() && applyScript(); ++i) {
+        if (script.paused()) continue;
         session.engine().Frame(static_cast<float>(options.dt));
         gl.renderer->Render(gl.target->framebuffer(), gl.width, gl.height);
         for (int p = 0; p < GlRenderer::kPassCount; ++p)
@@ -382,6 +403,10 @@ int RunRenderBenchmark(const Options& options) {
     }
     gl.renderer->SetPassTiming(false);
     const int code = FinishSession(session, options, SessionEnd{ran, false, nullptr});
+    if (!scriptError.empty()) {
+        std::cerr << "--input: " << scriptError << "\n";
+        return 2;
+    }
 
     std::vector<double> sorted = times, sortedCpu = cpuTimes;
     std::sort(sorted.begin(), sorted.end());

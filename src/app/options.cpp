@@ -109,12 +109,14 @@ int ParseOptions(int argc, char** argv, Options& out) {
                                 "render --frames frames on the manual clock and save the last as a PNG here")
                      ->excludes(headless);
     cli.add_flag("--render-benchmark", out.renderBenchmark,
-                 "render --frames frames (600) offscreen with the pointer held; prints 'fps F p99_ms M'")
+                 "render --frames frames (600) offscreen with the pointer held (or as --input says); prints "
+                 "'fps F p99_ms M'")
         ->excludes(headless)
         ->excludes(shot);
-    cli.add_option("--input", input,
-                   "JSON list of scripted events (headless, screenshot): down/move/up x y, press/tap target "
-                   "[wait], text, key backspace|enter|escape, focus on, pause on, crash; see src/app/input_script.h");
+    cli.add_option(
+        "--input", input,
+        "JSON list of scripted events (headless, screenshot, render benchmark): down/move/up x y, press/tap target "
+        "[wait], text, key backspace|enter|escape, focus on, pause on, crash; see src/app/input_script.h");
     cli.add_option("--screen", screen, "screen size WxH in pixels (default 1280x720; the window's size in points)");
     cli.add_option("--ad-result", adResult, "how every advertisement shown ends: completed (default), skipped, failed")
         ->check(CLI::IsMember({"completed", "skipped", "failed"}));

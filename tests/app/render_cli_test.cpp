@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
@@ -67,6 +69,30 @@ TEST(RenderCli, TheBenchmarkEndsWithItsFpsLine) {
     while (!last.empty() && last.back() == '\n') last.pop_back();
     last = last.substr(last.rfind('\n') + 1);
     EXPECT_TRUE(std::regex_match(last, std::regex(R"(fps [0-9]+\.[0-9] p99_ms [0-9]+\.[0-9]{2})"))) << last;
+}
+
+// The benchmark plays an input script as the other hosts do: the ride script swipes to push off, and a bad
+// script is refused before anything is drawn.
+TEST(RenderCli, TheBenchmarkPlaysAnInputScript) {
+    TempDir dir;
+    const fs::path report = dir.path / "report.json";
+    const std::string ride = std::string(POWDERLINE_SOURCE_DIR) + "/bench/ride.json";
+    // The script's swipes are in pixels of the default 1280x720 screen.
+    const Result r = RunGame("--render-benchmark --frames 240 --scene 2 --input " + ride + " --report " +
+                             report.string() + " --data-dir " + dir.path.string());
+    if (NoGl(r)) GTEST_SKIP() << r.output;
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(report);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    // Its three swipes pumped the start speed up from the bare 600 (the ride itself begins at 50 m).
+    EXPECT_GT(j["run"]["rider"]["playerSpeed"].get<double>(), 1000.0);
+
+    const fs::path bad = dir.path / "bad.json";
+    std::ofstream(bad) << R"([{"frame": 3, "type": "tap", "target": "NoSuchButton"}])";
+    const Result refused = RunGame("--render-benchmark --frames 20 --scene 0 --screen 320x180 --input " + bad.string() +
+                                   " --data-dir " + dir.path.string());
+    EXPECT_EQ(refused.code, 2) << refused.output;
+    EXPECT_NE(refused.output.find("NoSuchButton"), std::string::npos) << refused.output;
 }
 
 }  // namespace
