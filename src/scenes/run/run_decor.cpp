@@ -218,19 +218,32 @@ MeshPtr PylonMesh() {
 }
 
 // The wind gauge on a pylon's top: three cups on arms about a hub, spinning about the vertical; modelled with
-// its up along y (its object stands in the pylon's frame turned back upright).
+// its up along y (its object stands in the pylon's frame turned back upright). The arms' ends lie inside the
+// hub and the cups, so they have none. The far look, a dozen pixels across, has four-sided hub and cups.
+MeshPtr Gauge(const char* name, int hubSides, int cupRings, int cupSides) {
+    auto mesh = std::make_shared<Mesh>(name);
+    MeshBuilder::Append(*mesh, *MeshBuilder::Cylinder(0.07f, 0.5f, hubSides, kSteel), At({0.f, 0.25f, 0.f}));
+    const MeshPtr arm = WithoutFaces(MeshBuilder::Box({0.05f, 0.05f, 0.7f}, kSteel),
+                                     [](const Vector3& n) { return std::abs(n.z) > 0.99f; });
+    const MeshPtr cup = MeshBuilder::Sphere(0.13f, cupRings, cupSides, kLamp);
+    for (int k = 0; k < 3; ++k) {
+        const float a = 120.f * static_cast<float>(k);
+        const Matrix4 turn = At(Vector3(0.f), {0.f, a, 0.f});
+        MeshBuilder::Append(*mesh, *arm, turn * At({0.f, 0.5f, 0.35f}));
+        MeshBuilder::Append(*mesh, *cup, turn * At({0.f, 0.5f, 0.72f}));
+    }
+    return mesh;
+}
+
+constexpr float kFarGaugeDistance = 100.f;
+
 MeshPtr GaugeMesh() {
-    static const MeshPtr m = [] {
-        auto mesh = std::make_shared<Mesh>("WindGauge");
-        MeshBuilder::Append(*mesh, *MeshBuilder::Cylinder(0.07f, 0.5f, 5, kSteel), At({0.f, 0.25f, 0.f}));
-        for (int k = 0; k < 3; ++k) {
-            const float a = 120.f * static_cast<float>(k);
-            const Matrix4 turn = At(Vector3(0.f), {0.f, a, 0.f});
-            MeshBuilder::Append(*mesh, *MeshBuilder::Box({0.05f, 0.05f, 0.7f}, kSteel), turn * At({0.f, 0.5f, 0.35f}));
-            MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.13f, 3, 6, kLamp), turn * At({0.f, 0.5f, 0.72f}));
-        }
-        return mesh;
-    }();
+    static const MeshPtr m = Gauge("WindGauge", 5, 3, 6);
+    return m;
+}
+
+MeshPtr FarGaugeMesh() {
+    static const MeshPtr m = Gauge("WindGaugeFar", 4, 2, 4);
     return m;
 }
 
@@ -252,6 +265,9 @@ void Pod(Scene& s, GameObject& piece, const std::string& name, float side, float
     pod.AddComponent<OptimizeMesh>();
     pod.AddComponent<WeightController>();
     GameObject& gauge = kit::MeshObject(s, name + "Gauge", GaugeMesh(), {0.f, 0.f, 6.05f}, &pod);
+    MeshRenderer& gaugeLook = *gauge.GetComponent<MeshRenderer>();
+    gaugeLook.farMesh = FarGaugeMesh();
+    gaugeLook.farDistance = kFarGaugeDistance;
     gauge.transform().SetLocalRotation(Euler(-90.f, 0.f, 0.f));
     gauge.AddComponent<SelfRotation>().Speed = side * 150.f;
     gauge.AddComponent<DisableWhenNotVisible>();
@@ -264,8 +280,9 @@ void Pod(Scene& s, GameObject& piece, const std::string& name, float side, float
 }
 
 // --- the bent cornice: a drift beyond the right bank that curls up and away from the track ------------------
+// The bend goes across (x) only, so the drift is straight along its length: one cell along z is the same surface.
 void Cornice(Scene& s, GameObject& piece, const std::string& name, float z) {
-    const MeshPtr flat = MeshBuilder::Plane(12.f, 90.f, 12, 6, kDrift);
+    const MeshPtr flat = MeshBuilder::Plane(12.f, 90.f, 12, 1, kDrift);
     GameObject& drift = kit::MeshObject(s, name, flat, {kBankX + 8.f, kBankTop - 0.3f, z}, &piece);
     drift.GetComponent<MeshRenderer>()->castShadows = false;
     drift.AddComponent<MeshCollider>().SetMesh(flat->vertices(), flat->triangles());

@@ -138,9 +138,16 @@ const MeshPtr& BarMesh() {
         std::vector<std::pair<MeshPtr, Matrix4>> parts;
         for (const float x : {-3.2f, 3.2f})
             parts.push_back({MeshBuilder::Cylinder(0.18f, 4.6f, 6, kWood), At({x, 2.3f, 0.f})});
-        for (int k = 0; k < 8; ++k)
-            parts.push_back({MeshBuilder::Cylinder(0.2f, 0.8f, 8, k % 2 ? kGateWhite : kGateRed),
-                             At({-2.8f + 0.8f * k, 4.1f, 0.f}, {0.f, 0.f, 90.f})});
+        // The pole's stripes end to end: the caps where two meet lie inside the pole, only its two ends keep
+        // theirs.
+        for (int k = 0; k < 8; ++k) {
+            const MeshPtr stripe = MergeMeshes({{MeshBuilder::Cylinder(0.2f, 0.8f, 8, k % 2 ? kGateWhite : kGateRed),
+                                                 At({-2.8f + 0.8f * k, 4.1f, 0.f}, {0.f, 0.f, 90.f})}});
+            parts.push_back(
+                {WithoutFaces(stripe,
+                              [k](const Vector3& n) { return (n.x > 0.99f && k < 7) || (n.x < -0.99f && k > 0); }),
+                 Matrix4(1.f)});
+        }
         return MergeMeshes(parts);
     }();
     return m;
@@ -291,6 +298,30 @@ MeshPtr MergeMeshes(const std::vector<std::pair<MeshPtr, Matrix4>>& pieces) {
     for (const auto& [mesh, placement] : pieces)
         if (mesh) MeshBuilder::Append(*merged, *mesh, placement);
     return merged;
+}
+
+MeshPtr WithoutFaces(const MeshPtr& mesh, const std::function<bool(const Vector3& normal)>& drop) {
+    std::vector<Vector3> v, n;
+    std::vector<Color> c;
+    std::vector<std::uint32_t> t;
+    const auto& tri = mesh->triangles();
+    const bool colors = mesh->colors().size() == mesh->vertexCount();
+    for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (drop(mesh->normals()[tri[i]])) continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t j = tri[i + k];
+            t.push_back(static_cast<std::uint32_t>(v.size()));
+            v.push_back(mesh->vertices()[j]);
+            n.push_back(mesh->normals()[j]);
+            c.push_back(colors ? mesh->colors()[j] : Color::white());
+        }
+    }
+    auto out = std::make_shared<Mesh>(mesh->name);
+    out->SetVertices(std::move(v));
+    out->SetNormals(std::move(n));
+    out->SetColors(std::move(c));
+    out->SetTriangles(std::move(t));
+    return out;
 }
 
 Template ShadowTemplate() {

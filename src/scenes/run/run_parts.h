@@ -1,6 +1,7 @@
 #pragma once
 // The run scene is built in parts (track, rider, HUD, managers); each part records here what the others wire
 // to. All pointers are valid only while the scene is being built.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,9 @@ void BuildPools(Scene& s, RunParts& parts);
 [[nodiscard]] Template CoinTemplate();
 // One mesh made of several meshes, each placed by its matrix (models made of a few shapes, in one draw).
 [[nodiscard]] MeshPtr MergeMeshes(const std::vector<std::pair<MeshPtr, Matrix4>>& pieces);
+// A copy of a flat-shaded `mesh` without the faces whose normal `drop` picks (faces that another part of a
+// model covers wholly), and without their vertices.
+[[nodiscard]] MeshPtr WithoutFaces(const MeshPtr& mesh, const std::function<bool(const Vector3& normal)>& drop);
 
 // The tutorial run's guidance texts and its way back to the lobby.
 void BuildTutorialGuide(Scene& s, RunParts& parts);

@@ -77,27 +77,7 @@ struct Scatter {
 // A pine trunk without its top: that cap lies inside the lower cone, where nothing ever sees it (and, facing the
 // sun, it draws nothing into the shadow map either).
 MeshPtr OpenTopTrunk() {
-    const MeshPtr whole = MeshBuilder::Cylinder(0.35f, 2.f, 5, kBark);
-    std::vector<Vector3> v, n;
-    std::vector<Color> c;
-    std::vector<std::uint32_t> t;
-    for (std::size_t i = 0; i + 2 < whole->triangles().size(); i += 3) {
-        const std::uint32_t a = whole->triangles()[i];
-        if (whole->normals()[a].y > 0.99f) continue;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const std::uint32_t j = whole->triangles()[i + k];
-            t.push_back(static_cast<std::uint32_t>(v.size()));
-            v.push_back(whole->vertices()[j]);
-            n.push_back(whole->normals()[j]);
-            c.push_back(whole->colors()[j]);
-        }
-    }
-    auto trunk = std::make_shared<Mesh>("Trunk");
-    trunk->SetVertices(std::move(v));
-    trunk->SetNormals(std::move(n));
-    trunk->SetColors(std::move(c));
-    trunk->SetTriangles(std::move(t));
-    return trunk;
+    return WithoutFaces(MeshBuilder::Cylinder(0.35f, 2.f, 5, kBark), [](const Vector3& n) { return n.y > 0.99f; });
 }
 
 // Pines on both sides beyond the banks, merged into kForestChunks meshes per side along the piece, so that the
