@@ -23,6 +23,10 @@ public:
     // lie within its bounds.
     std::shared_ptr<const Mesh> farMesh;
     float farDistance = 0.f;
+    // A simpler shape cast into the sun's shadow map instead of the MeshFilter's mesh (the far mesh, where it is
+    // drawn, casts instead of both): for a small caster whose shadow shows its outline only. It should lie
+    // within the mesh's bounds and have the mesh's outline as the sun sees it.
+    std::shared_ptr<const Mesh> shadowMesh;
 
     // The mesh drawn: the shared mesh of the MeshFilter on this object, or null.
     [[nodiscard]] const Mesh* mesh() const;

@@ -53,6 +53,14 @@ const MeshPtr& FarCoinMesh() {
     return m;
 }
 
+// What a coin casts: its rim alone, which holds the raised centre's outline (the centre only stands out of
+// the rim's faces by 0.03, less than a shadow texel).
+const MeshPtr& CoinShadowMesh() {
+    static const MeshPtr m =
+        MergeMeshes({{MeshBuilder::Cylinder(0.6f, 0.14f, 10, kGoldRim), glm::mat4_cast(Euler(90.f, 0.f, 0.f))}});
+    return m;
+}
+
 }  // namespace
 
 Template CoinTemplate() {
@@ -68,6 +76,7 @@ Template CoinTemplate() {
                         MeshRenderer& rend = coin.AddComponent<MeshRenderer>();
                         rend.farMesh = FarCoinMesh();
                         rend.farDistance = kFarCoinDistance;
+                        rend.shadowMesh = CoinShadowMesh();
                         coin.AddComponent<DisableWhenNotVisible>();
 
                         GameObject& part = s.CreateObject("part", &coin);

@@ -316,6 +316,31 @@ TEST_F(GlRender, TheFarMeshIsDrawnBeyondItsDistanceOnly) {
     }
 }
 
+// A shadow mesh is what the renderer casts (the view still draws its own mesh); where the far mesh is drawn,
+// the far mesh casts.
+TEST_F(GlRender, TheShadowMeshIsCastInsteadOfTheMesh) {
+    DemoObjects objects;
+    DemoScene d;
+    d.riderSize = {1.f, 4.f, 1.f};
+    d.riderPosition = {0.f, 2.f, 4.f};
+    Start([&](Scene& s) { objects = BuildDemoScene(s, d); });
+    MeshRenderer& r = *objects.rider->GetComponent<MeshRenderer>();
+    (void)Draw();
+    ASSERT_TRUE(renderer_->stats().shadows);
+    const long viewTriangles = renderer_->stats().triangles, castTriangles = renderer_->stats().shadowTriangles;
+    ASSERT_GT(castTriangles, 0);
+
+    r.shadowMesh = MeshBuilder::Sphere(0.5f, 3, 6, Color::white());  // 24 faces against the box's 12
+    (void)Draw();
+    EXPECT_EQ(renderer_->stats().triangles, viewTriangles);
+    EXPECT_EQ(renderer_->stats().shadowTriangles, castTriangles + 12);
+
+    r.farMesh = MeshBuilder::Box(Vector3(0.5f), Color::white());
+    r.farDistance = 0.1f;  // the far mesh, as many faces as the box, is drawn and cast
+    (void)Draw();
+    EXPECT_EQ(renderer_->stats().shadowTriangles, castTriangles);
+}
+
 TEST_F(GlRender, RenderScaleDrawsTheViewSmallerAndFillsTheTarget) {
     Start([&](Scene& s) { BuildDemoScene(s, DemoScene{}); });
     RenderPipeline::SetRenderScale(0.5f);

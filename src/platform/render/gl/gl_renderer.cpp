@@ -314,7 +314,10 @@ void GlRenderer::CullPass(View& v) {
             else
                 opaquePicks_.push_back({i, entry, 0.f});
         }
-        if (caster) casterPicks_.push_back({i, entry, 0.f});
+        if (caster) {
+            const GlMeshCache::Entry* shadow = !far && r.shadowMesh ? meshes_.Get(r.shadowMesh) : entry;
+            if (shadow) casterPicks_.push_back({i, shadow, 0.f});
+        }
     }
     stats_.visible = static_cast<int>(opaquePicks_.size() + blendedPicks_.size());
     stats_.shadowCasters = static_cast<int>(casterPicks_.size());
