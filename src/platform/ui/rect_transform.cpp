@@ -37,15 +37,24 @@ const Canvas* RectTransform::RootCanvasOf(const GameObject& go) {
     return c ? &c->rootCanvas() : nullptr;
 }
 
-Rect RectTransform::RectOf(const GameObject& go) {
+namespace {
+
+// RectOf for an object whose root canvas has the scale factor `scale` (1 under none): every object of a chain
+// below a root canvas lays out at that canvas's scale.
+Rect RectAt(const GameObject& go, float scale) {
     if (const Canvas* c = go.GetComponent<Canvas>(); c && c->isRootCanvas()) return c->rootRect();
     const Rect parent = go.parent()
-                            ? RectOf(*go.parent())
+                            ? RectAt(*go.parent(), scale)
                             : Rect(0.f, 0.f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     const RectTransform* rt = go.GetComponent<RectTransform>();
-    if (!rt) return parent;
+    return rt ? rt->Layout(parent, scale) : parent;
+}
+
+}  // namespace
+
+Rect RectTransform::RectOf(const GameObject& go) {
     const Canvas* root = RootCanvasOf(go);
-    return rt->Layout(parent, root ? root->scaleFactor() : 1.f);
+    return RectAt(go, root ? root->scaleFactor() : 1.f);
 }
 
 }  // namespace pl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -218,13 +220,47 @@ std::vector<std::string> UISystem::Pressables() const {
 }
 
 std::vector<UIElement*> UISystem::DrawOrder() const {
-    std::vector<std::pair<DrawKey, UIElement*>> keyed;
+    std::vector<UIElement*> out;
+    for (const DrawItem& d : DrawList()) out.push_back(d.element);
+    return out;
+}
+
+std::vector<UISystem::DrawItem> UISystem::DrawList() const {
+    // KeyOf for every element, each object's key made once from its parent's: elements of a canvas share
+    // their ancestors.
+    struct Known {
+        DrawKey key;
+        const Canvas* root = nullptr;  // the top-most canvas of the chain
+        bool canvasesEnabled = true;
+    };
+    std::unordered_map<const GameObject*, Known> known;
+    const std::function<const Known&(const GameObject&)> keyOf = [&](const GameObject& go) -> const Known& {
+        if (auto it = known.find(&go); it != known.end()) return it->second;
+        Known k;
+        if (const GameObject* p = go.parent()) k = keyOf(*p);
+        const Canvas* c = go.GetComponent<Canvas>();
+        if (c && !c->enabled()) k.canvasesEnabled = false;
+        if (c && !k.root) {  // the top-most canvas: the path runs from below its object
+            k.root = c;
+            k.key.path.clear();
+        } else {
+            k.key.path.push_back(SiblingIndex(go));
+        }
+        return known.emplace(&go, std::move(k)).first->second;
+    };
+    std::vector<std::pair<DrawKey, DrawItem>> keyed;
     for (UIElement* e : Live()) {
-        DrawKey key = KeyOf(e->gameObject());
-        if (key.drawn) keyed.emplace_back(std::move(key), e);
+        const Known& k = keyOf(e->gameObject());
+        if (!k.root || !k.canvasesEnabled) continue;
+        DrawKey key = k.key;
+        key.drawn = true;
+        key.screen = k.root->renderMode == Canvas::RenderMode::ScreenSpace;
+        key.sortingOrder = k.root->sortingOrder;
+        key.rootId = k.root->GetInstanceID();
+        keyed.emplace_back(std::move(key), DrawItem{e, k.root});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<UIElement*> out;
+    std::vector<DrawItem> out;
     out.reserve(keyed.size());
     for (auto& k : keyed) out.push_back(k.second);
     return out;

@@ -23,6 +23,7 @@
 
 namespace pl {
 
+class Canvas;
 class UIElement;
 class TextInput;
 
@@ -61,6 +62,12 @@ public:
     // The enabled elements under enabled canvases (screen and world), back to front: what a renderer draws,
     // in its order (elements of one object in the order they were enabled). Valid for the current call.
     [[nodiscard]] std::vector<UIElement*> DrawOrder() const;
+    // DrawOrder with each element's root canvas.
+    struct DrawItem {
+        UIElement* element = nullptr;
+        const Canvas* root = nullptr;
+    };
+    [[nodiscard]] std::vector<DrawItem> DrawList() const;
 
     // Text entry: the focused input, if any.
     [[nodiscard]] TextInput* focused() const;

@@ -189,9 +189,10 @@ void GlUIRenderer::DrawScreen(int width, int height, const std::vector<const Par
     Context ctx;
     carets_.clear();
     if (UISystem* ui = UISystem::Find()) {
-        for (const UIElement* e : ui->DrawOrder()) {
-            const Canvas* root = RectTransform::RootCanvasOf(e->gameObject());
-            if (!root || root->renderMode != Canvas::RenderMode::ScreenSpace) continue;
+        for (const UISystem::DrawItem& item : ui->DrawList()) {
+            const UIElement* e = item.element;
+            const Canvas* root = item.root;
+            if (root->renderMode != Canvas::RenderMode::ScreenSpace) continue;
             if (root != ctx.root) {
                 if (ctx.root) DrawOverlay(ctx, canvasParticles);
                 ctx.root = root;
@@ -231,9 +232,10 @@ void GlUIRenderer::DrawWorld(const Camera& camera, const Matrix4& viewProjection
     bool begun = false;
     Context ctx;
     carets_.clear();
-    for (const UIElement* e : ui->DrawOrder()) {
-        const Canvas* root = RectTransform::RootCanvasOf(e->gameObject());
-        if (!root || root->renderMode != Canvas::RenderMode::WorldSpace) continue;
+    for (const UISystem::DrawItem& item : ui->DrawList()) {
+        const UIElement* e = item.element;
+        const Canvas* root = item.root;
+        if (root->renderMode != Canvas::RenderMode::WorldSpace) continue;
         if (root != ctx.root) {
             if (ctx.root) DrawOverlay(ctx, {});
             ctx.root = root;

@@ -1,5 +1,5 @@
 #pragma once
-// GlUIRenderer: draws the UI elements of UISystem::DrawOrder() through the quad batch.
+// GlUIRenderer: draws the UI elements of UISystem::DrawList() (their drawing order) through the quad batch.
 //  - Image: a rectangle of its colour in its rect; Filled images show the left `fillAmount` share. The
 //    sprite name picks a procedural shape (case ignored): "" / "rect" / "square" plain; "circle", "knob",
 //    "disc", "dot" a circle (an ellipse in a non-square rect); "rounded", "panel", "button", "uisprite",
