@@ -68,18 +68,29 @@ constexpr float kBirdOffset = 28.f;  // takes off when the rider is this far beh
 constexpr float kFlapPeriod = 0.16f;
 constexpr float kBirdScale = 1.8f;
 
+// The body: `rings` and `sides` of the body sphere; the belly and the head have one ring and one side fewer.
+MeshPtr BirdBody(const char* name, int rings, int sides) {
+    auto mesh = std::make_shared<Mesh>(name);
+    MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.32f, rings, sides, kFeather), At({0.f, 0.f, 0.f}));
+    MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.2f, rings - 1, sides - 1, kBelly), At({0.f, -0.08f, 0.2f}));
+    MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.19f, rings, sides - 1, kFeather), At({0.f, 0.28f, 0.26f}));
+    MeshBuilder::Append(*mesh, *MeshBuilder::Cone(0.07f, 0.2f, sides - 2, kBeak),
+                        At({0.f, 0.26f, 0.48f}, {90.f, 0.f, 0.f}));
+    MeshBuilder::Append(*mesh, *MeshBuilder::Box({0.18f, 0.06f, 0.3f}, kFeather),
+                        At({0.f, 0.05f, -0.4f}, {-15.f, 0.f, 0.f}));
+    return mesh;
+}
+
 MeshPtr BirdBodyMesh() {
-    static const MeshPtr m = [] {
-        auto mesh = std::make_shared<Mesh>("Bird");
-        MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.32f, 4, 7, kFeather), At({0.f, 0.f, 0.f}));
-        MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.2f, 3, 6, kBelly), At({0.f, -0.08f, 0.2f}));
-        MeshBuilder::Append(*mesh, *MeshBuilder::Sphere(0.19f, 4, 6, kFeather), At({0.f, 0.28f, 0.26f}));
-        MeshBuilder::Append(*mesh, *MeshBuilder::Cone(0.07f, 0.2f, 5, kBeak),
-                            At({0.f, 0.26f, 0.48f}, {90.f, 0.f, 0.f}));
-        MeshBuilder::Append(*mesh, *MeshBuilder::Box({0.18f, 0.06f, 0.3f}, kFeather),
-                            At({0.f, 0.05f, -0.4f}, {-15.f, 0.f, 0.f}));
-        return mesh;
-    }();
+    static const MeshPtr m = BirdBody("Bird", 4, 7);
+    return m;
+}
+
+// Beyond kFarBirdDistance a bird is a few pixels long.
+constexpr float kFarBirdDistance = 100.f;
+
+MeshPtr FarBirdBodyMesh() {
+    static const MeshPtr m = BirdBody("BirdFar", 3, 5);
     return m;
 }
 
@@ -107,6 +118,8 @@ Template BirdTemplate() {
                         GameObject& bird = s.CreateObject("Bird");
                         bird.AddComponent<MeshFilter>().sharedMesh = BirdBodyMesh();
                         MeshRenderer& body = bird.AddComponent<MeshRenderer>();
+                        body.farMesh = FarBirdBodyMesh();
+                        body.farDistance = kFarBirdDistance;
                         bird.transform().SetLocalScale(Vector3(kBirdScale));
                         for (const float wing : {-1.f, 1.f}) {
                             GameObject& w = s.CreateObject(wing < 0 ? "WingL" : "WingR", &bird);
