@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"Cylinder", [] { return MeshBuilder::Cylinder(1, 3, 8, Color::red()); }, {2, 3, 2}},
                     ShapeCase{"Cone", [] { return MeshBuilder::Cone(1, 2, 6, Color::red()); }, {2, 2, 1.7320508f}},
                     ShapeCase{"Sphere", [] { return MeshBuilder::Sphere(1, 4, 8, Color::red()); }, {2, 2, 2}},
-                    ShapeCase{"SphereOfTwoRings", [] { return MeshBuilder::Sphere(1, 2, 6, Color::red()); },
+                    ShapeCase{"SphereOfTwoRings",
+                              [] { return MeshBuilder::Sphere(1, 2, 6, Color::red()); },
                               {2, 2, 1.7320508f}},  // two fans meeting at the equator
                     ShapeCase{"Wedge",
                               [] {

@@ -475,8 +475,14 @@ TEST_F(GlRender, AChangedTextDrawsAsAFreshRendererDrawsIt) {
         std::function<void()> change;
     } changes[] = {
         {"text", [&] { text->text = "Score 11"; }},
-        {"colour", [&] { text->color = Color{1.f, 0.8f, 0.1f, 1.f}; }},
-        {"place", [&] { place->anchoredPosition = {12.f, -30.f}; }},
+        {"colour",
+         [&] {
+             text->color = Color{1.f, 0.8f, 0.1f, 1.f};
+         }},
+        {"place",
+         [&] {
+             place->anchoredPosition = {12.f, -30.f};
+         }},
         {"size", [&] { text->fontSize = 24.f; }},
         {"bold", [&] { text->bold = true; }},
         {"alignment", [&] { text->alignment = TextAnchor::LowerRight; }},
