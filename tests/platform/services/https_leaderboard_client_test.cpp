@@ -266,8 +266,17 @@ TEST_F(HttpsLeaderboardClientTest, ABusyServiceIsAskedAgainAfterItsRetryAfter) {
         ServicesConfig config = Config();
         config.clock = [&now] { return now; };
         HttpsLeaderboardClient client(config);
+        // The server counts an answer before the client has read it; the client parks the retry when it reads
+        // the answer, which its warning marks, and only then may the clock move on.
+        auto busyWarnings = [] {
+            const std::vector<std::string> lines = Log::Warnings();
+            return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.find("the service is busy (HTTP 429)") != std::string::npos;
+            });
+        };
         for (int sent = 1; sent <= std::min(c.busyAnswers, 2); ++sent) {
-            ASSERT_TRUE(PumpUntil(client, [&] { return busy == sent && client.pendingRequests() == 1; }));
+            ASSERT_TRUE(PumpUntil(
+                client, [&] { return busy == sent && busyWarnings() == sent && client.pendingRequests() == 1; }));
             // Waiting: pumps send nothing until the clock has moved on by the wait.
             now += c.wait - 1s;
             for (int i = 0; i < 3; ++i) client.Pump();
