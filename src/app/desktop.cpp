@@ -261,13 +261,7 @@ int RunDesktop(const Options& options) {
 
 int RunScreenshot(const Options& options) {
     std::vector<ScriptEvent> events;
-    if (options.input) {
-        std::string error;
-        if (!LoadInputScript(*options.input, events, error)) {
-            std::cerr << "--input: " << error << "\n";
-            return 2;
-        }
-    }
+    if (!LoadInputOption(options.input, events)) return 2;
     Offscreen gl;
     if (const int code = gl.Open(options); code >= 0) return code;
     Session session(options);
@@ -306,13 +300,7 @@ int RunScreenshot(const Options& options) {
 
 int RunRenderBenchmark(const Options& options) {
     std::vector<ScriptEvent> events;
-    if (options.input) {
-        std::string error;
-        if (!LoadInputScript(*options.input, events, error)) {
-            std::cerr << "--input: " << error << "\n";
-            return 2;
-        }
-    }
+    if (!LoadInputOption(options.input, events)) return 2;
     Offscreen gl;
     if (const int code = gl.Open(options); code >= 0) return code;
     Session session(options);

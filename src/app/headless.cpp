@@ -16,13 +16,7 @@ namespace pl::app {
 
 int RunHeadless(const Options& options) {
     std::vector<ScriptEvent> events;
-    if (options.input) {
-        std::string error;
-        if (!LoadInputScript(*options.input, events, error)) {
-            std::cerr << "--input: " << error << "\n";
-            return 2;
-        }
-    }
+    if (!LoadInputOption(options.input, events)) return 2;
     InstallQuitSignals();
     AudioDevice::UseNull();
     Screen::SetSize(options.screenWidth, options.screenHeight);

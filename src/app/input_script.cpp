@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -272,6 +273,15 @@ void InputScript::WarnUnfinished() const {
         Log::Warning(fileName_ + ": entry " + std::to_string(e.index) + ": the " +
                      (e.type == ScriptEvent::Type::Tap ? "tap" : "press") + " target '" + e.target + "' never became " +
                      (e.type == ScriptEvent::Type::Tap ? "reachable" : "pressable"));
+}
+
+bool LoadInputOption(const std::optional<std::filesystem::path>& file, std::vector<ScriptEvent>& out) {
+    out.clear();
+    if (!file) return true;
+    std::string error;
+    if (LoadInputScript(*file, out, error)) return true;
+    std::cerr << "--input: " << error << "\n";
+    return false;
 }
 
 }  // namespace pl::app

@@ -23,6 +23,7 @@
 // the entry (exit status 2); a press on an active object that takes no press now only logs a warning.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct ScriptEvent {
 bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& out, std::string& error);
 bool ParseInputScript(const std::string& text, const std::string& fileName, std::vector<ScriptEvent>& out,
                       std::string& error);
+// The --input option as the hosts take it: no file, no events; a file that does not load prints
+// "--input: <why>" to standard error and returns false (the host then exits with status 2).
+bool LoadInputOption(const std::optional<std::filesystem::path>& file, std::vector<ScriptEvent>& out);
 
 // Plays a loaded script frame by frame.
 class InputScript {
