@@ -23,6 +23,7 @@
 #include "platform/input/pointer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/gl/render_list.h"
 #include "platform/store/save_store.h"
 #include "run/movement.h"
 #include "run/score_manager.h"
@@ -98,5 +99,24 @@ void RunSceneFrame(benchmark::State& state) {
 }
 // 3000 frames: 25 s of riding, four or five slot moves, the same stretch for both start distances.
 BENCHMARK(RunSceneFrame)->Arg(0)->Arg(10)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The renderer's gathering of what a frame draws (no GL), at the start of a run and after 10 km, when tens of
+// thousands of components have piled up of which only a few hundred draw anything.
+void RunSceneRenderList(benchmark::State& state) {
+    RunScene run;
+    run.DriveTo(static_cast<float>(state.range(0)) * kUnitsPerKm);
+    RenderList list;
+    for (auto _ : state) {
+        list.Collect();
+        benchmark::DoNotOptimize(list.meshes().data());
+    }
+    state.counters["components"] = static_cast<double>(Engine::Get().componentCount());
+    state.counters["meshes"] = static_cast<double>(list.meshes().size());
+}
+BENCHMARK(RunSceneRenderList)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

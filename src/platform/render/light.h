@@ -8,7 +8,7 @@
 
 namespace pl {
 
-class Light : public Component {
+class Light final : public Component {
 public:
     enum class Type { Directional, Point, Spot };
 

@@ -12,7 +12,7 @@ namespace pl {
 
 class Mesh;
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     Color color = Color::white();
     bool castShadows = true;

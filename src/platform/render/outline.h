@@ -6,7 +6,7 @@
 
 namespace pl {
 
-class Outline : public Component {
+class Outline final : public Component {
 public:
     Color color = Color::white();
     // Screen pixels at render scale 1; held in [0, 10] by the renderer.

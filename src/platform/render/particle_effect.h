@@ -28,7 +28,7 @@
 
 namespace pl {
 
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
 public:
     struct Particle {
         Vector3 position{0.f};

@@ -1,5 +1,6 @@
 #include "platform/render/gl/render_list.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/engine.h"
@@ -29,9 +30,14 @@ void RenderList::Collect() {
 
     const Light* firstDirectional = nullptr;
     std::unordered_map<const GameObject*, const Outline*> outlineOf;
+    // Every component is looked at, and after a long run there are tens of thousands: the exact type is told
+    // by one comparison (the four kinds are final), and only those of the four kinds are tested further.
     for (Component* c : Engine::Get().components()) {
-        if (!c || !Live(*c)) continue;
-        if (const auto* r = dynamic_cast<const MeshRenderer*>(c)) {
+        if (!c) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(MeshRenderer)) {
+            const auto* r = static_cast<const MeshRenderer*>(c);
+            if (!Live(*r)) continue;
             const MeshFilter* f = r->GetComponent<MeshFilter>();
             if (!f || !f->sharedMesh || f->sharedMesh->triangleCount() == 0) continue;
             MeshItem item;
@@ -40,12 +46,16 @@ void RenderList::Collect() {
             item.model = r->transform().localToWorldMatrix();
             item.bounds = TransformBounds(f->sharedMesh->bounds(), item.model);
             meshes_.push_back(std::move(item));
-        } else if (const auto* p = dynamic_cast<const ParticleEffect*>(c)) {
-            if (p->particleCount() == 0) continue;
+        } else if (type == typeid(ParticleEffect)) {
+            const auto* p = static_cast<const ParticleEffect*>(c);
+            if (p->particleCount() == 0 || !Live(*p)) continue;
             (p->onCanvas ? canvasParticles_ : worldParticles_).push_back(p);
-        } else if (const auto* o = dynamic_cast<const Outline*>(c)) {
-            outlineOf.emplace(&o->gameObject(), o);
-        } else if (const auto* l = dynamic_cast<const Light*>(c)) {
+        } else if (type == typeid(Outline)) {
+            const auto* o = static_cast<const Outline*>(c);
+            if (Live(*o)) outlineOf.emplace(&o->gameObject(), o);
+        } else if (type == typeid(Light)) {
+            const auto* l = static_cast<const Light*>(c);
+            if (!Live(*l)) continue;
             if (l->type != Light::Type::Directional)
                 lights_.push_back(l);
             else if (!firstDirectional)
