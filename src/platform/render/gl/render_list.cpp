@@ -31,11 +31,12 @@ void RenderList::Collect() {
     const Light* firstDirectional = nullptr;
     std::unordered_map<const GameObject*, const Outline*> outlineOf;
     // Every component is looked at, and after a long run there are tens of thousands: the exact type is told
-    // by one comparison (the four kinds are final), and only those of the four kinds are tested further.
+    // by one comparison of type_info addresses (the four kinds are final, and the game is one executable, so
+    // each type has one type_info; operator== would compare names), and only the four kinds are tested further.
     for (Component* c : Engine::Get().components()) {
         if (!c) continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(MeshRenderer)) {
+        const std::type_info* type = &typeid(*c);
+        if (type == &typeid(MeshRenderer)) {
             const auto* r = static_cast<const MeshRenderer*>(c);
             if (!Live(*r)) continue;
             const MeshFilter* f = r->GetComponent<MeshFilter>();
@@ -46,14 +47,14 @@ void RenderList::Collect() {
             item.model = r->transform().localToWorldMatrix();
             item.bounds = TransformBounds(f->sharedMesh->bounds(), item.model);
             meshes_.push_back(std::move(item));
-        } else if (type == typeid(ParticleEffect)) {
+        } else if (type == &typeid(ParticleEffect)) {
             const auto* p = static_cast<const ParticleEffect*>(c);
             if (p->particleCount() == 0 || !Live(*p)) continue;
             (p->onCanvas ? canvasParticles_ : worldParticles_).push_back(p);
-        } else if (type == typeid(Outline)) {
+        } else if (type == &typeid(Outline)) {
             const auto* o = static_cast<const Outline*>(c);
             if (Live(*o)) outlineOf.emplace(&o->gameObject(), o);
-        } else if (type == typeid(Light)) {
+        } else if (type == &typeid(Light)) {
             const auto* l = static_cast<const Light*>(c);
             if (!Live(*l)) continue;
             if (l->type != Light::Type::Directional)
