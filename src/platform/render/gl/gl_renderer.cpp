@@ -343,10 +343,17 @@ void GlRenderer::CullLights(const View& v) {
 
 void GlRenderer::BatchPass(const View& v) {
     const auto& items = list_.meshes();
+    // Grouped by mesh in the order the meshes first appear among the renderers (not by address, which differs
+    // from build to build), each group in renderer order: where two meshes meet at equal depth, the same one
+    // wins in every run.
+    meshOrder_.clear();
+    for (Pick& r : opaquePicks_)
+        r.key = static_cast<float>(meshOrder_.try_emplace(r.entry, meshOrder_.size()).first->second);
     auto byMesh = [&](const Pick& a, const Pick& b) {
         const bool ao = items[a.item].outline != nullptr, bo = items[b.item].outline != nullptr;
         if (ao != bo) return bo;  // outlined last
-        return a.entry < b.entry;
+        if (a.key != b.key) return a.key < b.key;
+        return a.item < b.item;
     };
     std::sort(opaquePicks_.begin(), opaquePicks_.end(), byMesh);
     std::sort(casterPicks_.begin(), casterPicks_.end(), [](const Pick& a, const Pick& b) { return a.entry < b.entry; });
@@ -381,8 +388,8 @@ void GlRenderer::BatchPass(const View& v) {
     // Opaque batches front to back, the surroundings last, so that the depth test spares the pixels that nearer
     // meshes already cover.
     const auto nearerFirst = [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; };
-    std::sort(opaque_.begin(), opaque_.end(), nearerFirst);
-    std::sort(outlined_.begin(), outlined_.end(), nearerFirst);
+    std::stable_sort(opaque_.begin(), opaque_.end(), nearerFirst);
+    std::stable_sort(outlined_.begin(), outlined_.end(), nearerFirst);
     stats_.batches = static_cast<int>(opaque_.size() + outlined_.size() + hulls_.size() + blended_.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -38,6 +38,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/camera.h"
@@ -98,7 +99,7 @@ private:
     struct Pick {
         std::size_t item;
         const GlMeshCache::Entry* entry;
-        float key;  // blended: distance from the eye
+        float key;  // blended: distance from the eye; opaque: its mesh's place in the frame's order of meshes
     };
     // What the passes of one view share: set up by BeginView and Cull, read by the later passes.
     struct View {
@@ -167,6 +168,7 @@ private:
     // Per frame, kept to reuse their storage.
     std::vector<char> visible_;
     std::vector<Pick> opaquePicks_, blendedPicks_, casterPicks_;
+    std::unordered_map<const GlMeshCache::Entry*, std::size_t> meshOrder_;
     std::vector<const Light*> lights_;
     std::vector<GlInstance> instances_;
     std::vector<Batch> opaque_, outlined_, hulls_, blended_, casters_;
