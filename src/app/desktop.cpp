@@ -66,6 +66,23 @@ double Percentile(const std::vector<double>& sorted, double share) {
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
+// Mean, median, 99th percentile and maximum of a series of times; all 0 for none.
+struct Spread {
+    double mean = 0.0, p50 = 0.0, p99 = 0.0, max = 0.0;
+};
+Spread SpreadOf(std::vector<double> values) {
+    Spread out;
+    if (values.empty()) return out;
+    std::sort(values.begin(), values.end());
+    double sum = 0.0;
+    for (double v : values) sum += v;
+    out.mean = sum / static_cast<double>(values.size());
+    out.p50 = Percentile(values, 0.5);
+    out.p99 = Percentile(values, 0.99);
+    out.max = values.back();
+    return out;
+}
+
 // Applies one window event; false when the window asks to close.
 bool Handle(const SDL_Event& e, DesktopInput& input, WindowLifecycle& life, std::uint32_t windowId) {
     switch (e.type) {
@@ -396,11 +413,7 @@ int RunRenderBenchmark(const Options& options) {
         return 2;
     }
 
-    std::vector<double> sorted = times, sortedCpu = cpuTimes;
-    std::sort(sorted.begin(), sorted.end());
-    std::sort(sortedCpu.begin(), sortedCpu.end());
-    double sum = 0.0;
-    for (double t : times) sum += t;
+    const Spread frameMs = SpreadOf(times), cpuMs = SpreadOf(cpuTimes), finishedMs = SpreadOf(finished);
     const double fps = wall > 0.0 ? ran / wall : 0.0;
     const double scale = stats.sceneWidth > 0 ? static_cast<double>(stats.sceneWidth) / gl.width : 1.0;
     std::printf(
@@ -411,25 +424,17 @@ int RunRenderBenchmark(const Options& options) {
         stats.triangles, stats.shadowTriangles, stats.lights, stats.shadows ? "on" : "off",
         RenderPipeline::mainLightShadowmapResolution(), scale, renderers.live, renderers.drawn, renderers.culled,
         ran > 0 ? gameMs / ran : 0.0, gl.window.description().c_str());
-    double cpuSum = 0.0;
-    for (double t : cpuTimes) cpuSum += t;
     const auto worst = std::max_element(cpuTimes.begin(), cpuTimes.end());
     std::printf(
         "frame mean_ms %.2f p50_ms %.2f p99_ms %.2f max_ms %.2f; cpu mean_ms %.2f p99_ms %.2f max_ms %.2f "
         "(frame %d); first frame %.1f ms after start\n",
-        ran > 0 ? sum / ran : 0.0, Percentile(sorted, 0.5), Percentile(sorted, 0.99),
-        sorted.empty() ? 0.0 : sorted.back(), ran > 0 ? cpuSum / ran : 0.0, Percentile(sortedCpu, 0.99),
-        worst != cpuTimes.end() ? *worst : 0.0,
+        frameMs.mean, frameMs.p50, frameMs.p99, frameMs.max, cpuMs.mean, cpuMs.p99, cpuMs.max,
         worst != cpuTimes.end() ? static_cast<int>(worst - cpuTimes.begin()) : -1, firstFrameMs);
     double passTotal = 0.0;
     for (double ms : passMs) passTotal += ms;
-    double finishedSum = 0.0;
-    for (double t : finished) finishedSum += t;
-    std::sort(finished.begin(), finished.end());
     std::printf(
         "finished frames %d (each waited for, as a window's swap waits here): mean_ms %.2f p99_ms %.2f max_ms %.2f\n",
-        static_cast<int>(finished.size()), finished.empty() ? 0.0 : finishedSum / static_cast<double>(finished.size()),
-        Percentile(finished, 0.99), finished.empty() ? 0.0 : finished.back());
+        static_cast<int>(finished.size()), finishedMs.mean, finishedMs.p99, finishedMs.max);
     std::printf("process cpu_ms %.2f per frame after the first (every thread: the game and the GL's rasteriser)\n",
                 ran > 1 ? processCpuMs / (ran - 1) : 0.0);
     std::printf("passes (%d frames, each pass finished):", timedFrames);
@@ -439,7 +444,7 @@ int RunRenderBenchmark(const Options& options) {
                     passTotal > 0.0 ? 100.0 * ms / passTotal : 0.0, timedFrames > 0 ? ms / timedFrames : 0.0);
     }
     std::printf("\n");
-    std::printf("fps %.1f p99_ms %.2f\n", fps, Percentile(sorted, 0.99));
+    std::printf("fps %.1f p99_ms %.2f\n", fps, frameMs.p99);
     std::fflush(stdout);
     return code;
 }

@@ -19,13 +19,22 @@ const Color kGold{1.f, 0.80f, 0.18f, 1.f};
 const Color kGoldRim{0.93f, 0.62f, 0.10f, 1.f};
 const Color kSpark{1.f, 0.90f, 0.45f, 1.f};
 
+// Coins stand upright, their faces towards -z.
+const Matrix4& Upright() {
+    static const Matrix4 m = glm::mat4_cast(Euler(90.f, 0.f, 0.f));
+    return m;
+}
+
+// The coin's darker rim, upright, with `sides` sides.
+std::pair<MeshPtr, Matrix4> Rim(int sides) { return {MeshBuilder::Cylinder(0.6f, 0.14f, sides, kGoldRim), Upright()}; }
+
 // Face towards -z (the camera behind the rider), a darker rim and a raised centre. A coin is small on screen:
 // ten sides and eight are round enough.
 const MeshPtr& CoinMesh() {
     static const MeshPtr m = [] {
-        const Matrix4 upright = glm::mat4_cast(Euler(90.f, 0.f, 0.f));
+        const Matrix4& upright = Upright();
         return MergeMeshes({
-            {MeshBuilder::Cylinder(0.6f, 0.14f, 10, kGoldRim), upright},
+            Rim(10),
             // Turned so that a side faces straight up: the sun catches that edge.
             {MeshBuilder::Cylinder(0.42f, 0.2f, 8, kGold), upright * glm::mat4_cast(Euler(0.f, 22.5f, 0.f))},
         });
@@ -39,13 +48,13 @@ constexpr float kFarCoinDistance = 120.f;
 
 const MeshPtr& FarCoinMesh() {
     static const MeshPtr m = [] {
-        const Matrix4 upright = glm::mat4_cast(Euler(90.f, 0.f, 0.f));
+        const Matrix4& upright = Upright();
         const Matrix4 front = upright * glm::translate(Matrix4(1.f), {0.f, 0.1f, 0.f});
         const Matrix4 back =
             upright * glm::translate(Matrix4(1.f), {0.f, -0.1f, 0.f}) * glm::mat4_cast(Euler(180.f, 0.f, 0.f));
         const MeshPtr centre = MeshBuilder::Disc(0.42f, 6, kGold);
         return MergeMeshes({
-            {MeshBuilder::Cylinder(0.6f, 0.14f, 6, kGoldRim), upright},  // a side faces straight up
+            Rim(6),  // a side faces straight up
             {centre, front},
             {centre, back},
         });
@@ -56,8 +65,7 @@ const MeshPtr& FarCoinMesh() {
 // What a coin casts: its rim alone, which holds the raised centre's outline (the centre only stands out of
 // the rim's faces by 0.03, less than a shadow texel).
 const MeshPtr& CoinShadowMesh() {
-    static const MeshPtr m =
-        MergeMeshes({{MeshBuilder::Cylinder(0.6f, 0.14f, 10, kGoldRim), glm::mat4_cast(Euler(90.f, 0.f, 0.f))}});
+    static const MeshPtr m = MergeMeshes({Rim(10)});
     return m;
 }
 

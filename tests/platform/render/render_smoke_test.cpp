@@ -85,6 +85,15 @@ protected:
         renderer_->Render(target_->framebuffer(), kWidth, kHeight);
         return target_->ReadPixels();
     }
+    // A canvas of the target's size covered by a white panel; texts added to it read against white.
+    static GameObject& WhiteCanvas(Scene& s) {
+        GameObject& canvas = s.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
+        GameObject& panel = s.CreateObject("Panel", &canvas);
+        panel.AddComponent<RectTransform>().Stretch();
+        panel.AddComponent<Image>().color = Color::white();
+        return canvas;
+    }
     static Vector2 ScreenOf(const Vector3& world) {
         const Camera* cam = Camera::main();
         const Vector3 p = cam->WorldToScreenPoint(world);
@@ -355,11 +364,7 @@ TEST_F(GlRender, RenderScaleDrawsTheViewSmallerAndFillsTheTarget) {
 TEST_F(GlRender, TextAndStrikeThroughDrawInTheirRect) {
     // A black text on a white panel filling the screen; the second line is struck through.
     Start([&](Scene& s) {
-        GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
-        GameObject& panel = s.CreateObject("Panel", &canvas);
-        panel.AddComponent<RectTransform>().Stretch();
-        panel.AddComponent<Image>().color = Color::white();
+        GameObject& canvas = WhiteCanvas(s);
         GameObject& top = s.CreateObject("Top", &canvas);
         top.AddComponent<RectTransform>().Place({0.5f, 0.75f}, {300.f, 60.f});
         Text& a = top.AddComponent<Text>();
@@ -429,11 +434,7 @@ TEST_F(GlRender, AnEllipsisRowDrawsInsideItsRectWithItsEndInFull) {
     // Black rows on white: a row of wide glyphs cut to its rect, left-aligned in the middle of the screen.
     const Rect rect{60.f, 70.f, 200.f, 40.f};
     Start([&](Scene& s) {
-        GameObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>().referenceResolution = {kWidth, kHeight};
-        GameObject& panel = s.CreateObject("Panel", &canvas);
-        panel.AddComponent<RectTransform>().Stretch();
-        panel.AddComponent<Image>().color = Color::white();
+        GameObject& canvas = WhiteCanvas(s);
         GameObject& row = s.CreateObject("Row", &canvas);
         row.AddComponent<RectTransform>().Place({0.5f, 0.5f}, {rect.width, rect.height});
         Text& t = row.AddComponent<Text>();
